@@ -1,0 +1,35 @@
+#include "runtime/commands/command_families.h"
+
+#include "runtime/commands/command_registry.h"
+
+#include <QString>
+
+namespace zk {
+
+namespace {
+
+// Attaches one family's table; keeps the first refusal.
+void AttachFamily(CommandRegistry& registry, CommandFamily family,
+                  std::span<const HandlerBinding> bindings, bool& ok, QString* errorText)
+{
+    QString reason;
+    if (registry.Attach(family, bindings, &reason))
+        return;
+    if (ok && errorText)
+        *errorText = reason;
+    ok = false;
+}
+
+} // namespace
+
+bool AttachAllCommandFamilies(CommandRegistry& registry, QString* errorText)
+{
+    bool ok = true;
+    // One line a family, as its file under runtime/commands/ lands:
+    // AttachFamily(registry, CommandFamily::query, QueryHandlerBindings(), ok, errorText);
+    (void)registry;
+    (void)AttachFamily;
+    return ok;
+}
+
+} // namespace zk
