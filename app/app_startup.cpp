@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 
 namespace zk {
@@ -85,7 +86,7 @@ bool InitInstance(CMainApp& app, const StartOptions& options)
     const QString problem =
         ProgramNameProblem(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     if (!problem.isEmpty()) {
-        ShowBox(nullptr, problem, QString(), 0);
+        ShowBox(nullptr, problem, ProgramTitle(), 0);
         return false;
     }
     return true;
@@ -100,18 +101,41 @@ void ExitInstance(CMainApp& app)
     InstallWaitPump({});
 }
 
+QString ProgramTitle()
+{
+    return kProgramName;
+}
+
+void ShowMainWindow(CZkimsDlg& window)
+{
+    // exec() would make the window application-modal in Qt and block every form
+    // window opened from it; it is an ordinary window, as a modal dialog that
+    // blocks only its owner (here: none) is.
+    window.setWindowModality(Qt::NonModal);
+    window.show();
+}
+
+void RunMainWindow(CZkimsDlg& window)
+{
+    QEventLoop loop;
+    QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
+    ShowMainWindow(window);
+    loop.exec();
+}
+
 int RunProgram(CMainApp& app, const StartOptions& options)
 {
-    if (!InitInstance(app, options))
-        return 0;
     int status = 0;
-    if (!options.tourDir.isEmpty()) {
-        status = RunTour(app, options.tourDir, options.password);
-    } else {
-        Dialog_Login login(app);
-        if (login.exec() == QDialog::Accepted) {
-            CZkimsDlg main(app, DefaultFormHooks(app));
-            main.exec();
+    // A start-up that stops early still runs the exit sequence: "temp" must not stay.
+    if (InitInstance(app, options)) {
+        if (!options.tourDir.isEmpty()) {
+            status = RunTour(app, options.tourDir, options.password);
+        } else {
+            Dialog_Login login(app);
+            if (login.exec() == QDialog::Accepted) {
+                CZkimsDlg main(app, DefaultFormHooks(app));
+                RunMainWindow(main);
+            }
         }
     }
     ExitInstance(app);

@@ -6,6 +6,7 @@
 namespace zk {
 
 class CMainApp;
+class CZkimsDlg;
 
 // What the command line of Zk_ERP says.
 struct StartOptions {
@@ -30,6 +31,15 @@ bool InitInstance(CMainApp& app, const StartOptions& options);
 // The exit sequence: the form cache, the "temp" folder, and the "update" folder when
 // update_cleanup is set.
 void ExitInstance(CMainApp& app);
+
+// The program's title, for the boxes that are not a form's ("Zk_ERP").
+QString ProgramTitle();
+
+// The main window as the program shows it: an ordinary top-level window, never
+// application-modal, so that the form windows opened from it take input.
+void ShowMainWindow(CZkimsDlg& window);
+// Shows it and waits until it is closed.
+void RunMainWindow(CZkimsDlg& window);
 
 // The whole run of the program after the Qt application exists: start-up, login, main
 // window (or the tour), exit. The process exit code.

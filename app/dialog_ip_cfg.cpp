@@ -1,5 +1,6 @@
 #include "app/dialog_ip_cfg.h"
 
+#include "app/app_startup.h"
 #include "app/main_app.h"
 #include "app/shell_look.h"
 #include "data/link/link_protocol.h"
@@ -96,14 +97,14 @@ bool Dialog_IpCfg::TestAndSave()
         link->SetServer(address, port);
     session.useServer = true;
     if (!session.Open()) {
-        ShowBox(this, QStringLiteral("连接服务器失败,") + session.errorText, QString(), 0);
+        ShowBox(this, QStringLiteral("连接服务器失败,") + session.errorText, ProgramTitle(), 0);
         return false;
     }
     session.Close();
     WriteIni(kIni, kServer, QStringLiteral("IP"), typedAddress);
     WriteIni(kIni, kServer, QStringLiteral("PORT"), typedPort);
     WriteIni(kIni, kServer, QStringLiteral("KEY"), key);
-    ShowBox(this, QStringLiteral("保存成功！软件将重新启动！"), QString(), 0);
+    ShowBox(this, QStringLiteral("保存成功！软件将重新启动！"), ProgramTitle(), 0);
     if (restart)
         restart();
     return true;

@@ -1,5 +1,6 @@
 #include "app/dialog_login.h"
 
+#include "app/app_startup.h"
 #include "app/dialog_ip_cfg.h"
 #include "app/login_sql.h"
 #include "app/main_app.h"
@@ -138,11 +139,11 @@ bool Dialog_Login::TryLogin()
     const QString enteredId = users_->currentText();
     const QString typed = password_->text();
     if (enteredId.isEmpty()) {
-        ShowBox(this, QStringLiteral("请输入或者选择用户名"), QString(), 0);
+        ShowBox(this, QStringLiteral("请输入或者选择用户名"), ProgramTitle(), 0);
         return false;
     }
     if (typed.isEmpty()) {
-        ShowBox(this, EmptyPasswordText(), QString(), 0);
+        ShowBox(this, EmptyPasswordText(), ProgramTitle(), 0);
         return false;
     }
     const QString digest = LoginDigest(typed);
@@ -179,7 +180,7 @@ bool Dialog_Login::TryLogin()
         app_.user_id = loginId;
         session_.Execute(FailedLoginRecordSql(app_.db_kind, loginId, place));
         session_.Close();
-        ShowBox(this, WrongPasswordText(), QString(), 0);
+        ShowBox(this, WrongPasswordText(), ProgramTitle(), 0);
     }
     Handshake();
     return ok;

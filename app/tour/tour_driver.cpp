@@ -1,5 +1,6 @@
 #include "app/tour/tour_driver.h"
 
+#include "app/app_startup.h"
 #include "app/dialog_login.h"
 #include "app/form_hooks.h"
 #include "app/main_app.h"
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -22,6 +24,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -107,7 +110,7 @@ public:
         FormHooks hooks = DefaultFormHooks(app_);
         CZkimsDlg main(app_, hooks);
         main.confirmExit = [] { return true; };
-        main.show();
+        ShowMainWindow(main);
         Pump(300);
         Shoot(&main, QStringLiteral("main"));
         main.SetNavigationMode(2);
@@ -152,7 +155,7 @@ private:
         const QString who = users.currentText();
         CZkimsDlg main(app_, DefaultFormHooks(app_));
         main.confirmExit = [] { return true; };
-        main.show();
+        ShowMainWindow(main);
         main.NavTree()->expandAll();
         Pump(300);
         Shoot(&main, who + QStringLiteral("-navigation"));
@@ -245,6 +248,7 @@ private:
         }
         QWidget* form = opened.first();
         Shoot(form, name);
+        CheckTakesInput(*form, name);
         for (const QPointer<QAbstractButton>& button : ActionButtons(*form)) {
             if (!form || !form->isVisible() || !button || !button->isEnabled())
                 break;
@@ -261,6 +265,19 @@ private:
             if (window)
                 window->close();
         Pump(200);
+    }
+
+    // A form opened from the main window must take clicks and keys: no window may be
+    // application-modal while it is open (the main window once was, and every form
+    // stayed visible but dead).
+    void CheckTakesInput(QWidget& form, const QString& name)
+    {
+        const QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal || modal == form.windowHandle())
+            return;
+        std::fprintf(stderr, "tour: the form %s is blocked by the modal window %s\n",
+                     name.toLocal8Bit().constData(), modal->title().toLocal8Bit().constData());
+        ++failures_;
     }
 
     void AnswerModal()

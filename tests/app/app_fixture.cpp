@@ -31,6 +31,7 @@ BoxAnswerer::BoxAnswerer()
             if (!label->text().isEmpty())
                 parts.append(label->text());
         texts.append(parts.join(QLatin1Char('\n')));
+        titles.append(box->windowTitle());
         box->accept();
     });
     timer_->timer.start(50);

@@ -26,12 +26,14 @@ QT_END_NAMESPACE
 
 namespace zk::test {
 
-// Answers every modal box that comes up with OK (or with the close box) and keeps its text.
+// Answers every modal box that comes up with OK (or with the close box) and keeps its text
+// and its title.
 class BoxAnswerer {
 public:
     BoxAnswerer();
     ~BoxAnswerer();
     QStringList texts;
+    QStringList titles;
 
 private:
     struct Timer;

@@ -118,6 +118,7 @@ TEST_F(LoginTest, EmptyIdOrPasswordAsksAgainWithoutAnAttempt)
     ASSERT_EQ(boxes.texts.size(), 2);
     EXPECT_EQ(boxes.texts[0], QStringLiteral("请输入或者选择用户名"));
     EXPECT_TRUE(boxes.texts[1].contains(QStringLiteral("123456")));
+    EXPECT_EQ(boxes.titles, QStringList(2, QStringLiteral("Zk_ERP")));
     EXPECT_EQ(Query(QStringLiteral("SELECT count(*) FROM log_client_login")), QStringLiteral("0"));
 }
 

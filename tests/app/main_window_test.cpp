@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 
+#include "app/app_startup.h"
 #include "app/navigation_tree.h"
 #include "app/zkims_dlg.h"
 #include "runtime/form_window/form_window.h"
@@ -12,9 +13,13 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace zk::test {
 namespace {
@@ -224,6 +229,52 @@ TEST_F(MainWindowTest, TheProgramOpensALeafInAFormWindowOfItsOwn)
     EXPECT_EQ(Query(QStringLiteral("SELECT count(*) FROM log_dh_open WHERE menu_uid_0=12")),
               QStringLiteral("1"));
     form->close();
+}
+
+// The main window runs as the program runs it; a form opened from it takes a real click
+// and typed keys through the window system (an application-modal main window left every
+// form visible but dead).
+TEST_F(MainWindowTest, AFormOpenedWhileTheMainWindowRunsTakesClicksAndKeys)
+{
+    StoreForm(12, QStringLiteral("<html id='12'><head title='销售订单' pos='0,0,400,300'/>"
+                                 "<body><dialog>"
+                                 "<textbox id='3' pos='10,10,200,34'/>"
+                                 "<button id='4' pos='10,50,110,80' value='确定'/>"
+                                 "</dialog></body></html>"));
+    ASSERT_TRUE(LogIn(QStringLiteral("clerk"), QStringLiteral("pw1")));
+    CZkimsDlg window(*app_, DefaultFormHooks(*app_));
+    window.confirmExit = [] { return true; };
+    QString typed;
+    int clicks = 0;
+    bool opened = false;
+    QTimer::singleShot(0, &window, [&] {
+        window.NavTree()->setCurrentItem(FindNavigationItem(*window.NavTree(), 12));
+        window.OpenNavigationItem(*window.NavTree());
+        D_T1* form = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<D_T1*>(top); candidate && candidate->isVisible())
+                form = candidate;
+        opened = form && form->windowHandle();
+        if (opened) {
+            QWindow* handle = form->windowHandle();
+            auto* edit = qobject_cast<QLineEdit*>(form->Control(3));
+            auto* button = qobject_cast<QAbstractButton*>(form->Control(4));
+            QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+            QTest::mouseClick(handle, Qt::LeftButton, {}, edit->mapTo(form, QPoint(20, 10)));
+            for (const char key : {'a', 'b', 'c'})
+                QTest::keyClick(handle, key);
+            QTest::mouseClick(handle, Qt::LeftButton, {}, button->mapTo(form, QPoint(30, 12)));
+            typed = edit->text();
+            form->close();
+        }
+        window.close();
+    });
+    // Should the window not close, the test ends all the same.
+    QTimer::singleShot(20000, &window, [&] { window.done(QDialog::Rejected); });
+    RunMainWindow(window);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(typed, QStringLiteral("abc"));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(MainWindowTest, TheModeIsStoredAndAppliedAtTheNextStart)

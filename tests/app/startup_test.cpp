@@ -3,6 +3,7 @@
 
 #include "app/app_startup.h"
 #include "app/main_app.h"
+#include "app_fixture.h"
 #include "tests/common/test_env.h"
 
 #include <QDir>
@@ -58,6 +59,29 @@ TEST(StartUpTest, ExitEmptiesTheCacheAndRemovesTempAndUpdateWhenAsked)
         EXPECT_EQ(QDir(home.file(QStringLiteral("update"))).exists(), !cleanup);
         QDir::setCurrent(QDir::tempPath());
     }
+}
+
+// The test program is not named "Zk_ERP": the start-up stops at the name check with the
+// message under the program's title, and the exit sequence still removes "temp".
+TEST(StartUpTest, AStartThatStopsAtTheNameCheckStillRunsTheExitSequence)
+{
+    ScopedHome home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("temp")));
+    QFile left(home.file(QStringLiteral("temp/a.bin")));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    StartOptions options;
+    options.home = home.path();
+    BoxAnswerer boxes;
+    {
+        CMainApp app;
+        EXPECT_EQ(RunProgram(app, options), 0);
+    }
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("主程序名不能改为 zk_app_tests")));
+    EXPECT_EQ(boxes.titles[0], QStringLiteral("Zk_ERP"));
+    EXPECT_FALSE(QDir(home.file(QStringLiteral("temp"))).exists());
+    QDir::setCurrent(QDir::tempPath());
 }
 
 } // namespace
