@@ -240,7 +240,8 @@ Reply RequestHandler::Command(const QString& text)
         const bool done =
             text == link::kCommitTransText ? session_.CommitTrans() : session_.RollbackTrans();
         inTransaction_ = false;
-        return done ? Ok() : Failure();
+        // The engine's own reason: the client's session words the failure itself.
+        return done ? Ok() : Refuse(session_.errorDetail);
     }
     return session_.Execute(text) ? Ok() : Failure();
 }

@@ -262,8 +262,9 @@ bool CServerLink::UpdateBinaryRecord(const QString& sql, const QString& firstNam
 
 bool CServerLink::Transaction(const QString& text)
 {
+    // Checked like any request, so that a refused commit brings the server's reason.
     ServerReply reply;
-    return Request(link::kCommand, text, Check::None, reply) >= 1;
+    return Request(link::kCommand, text, Check::Common, reply) >= 1;
 }
 
 bool CServerLink::BeginTrans()

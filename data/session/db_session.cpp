@@ -161,7 +161,12 @@ bool CDbSession::BeginTrans()
 
 bool CDbSession::CommitTrans()
 {
-    return Transaction(&ServerOps::CommitTrans, &Backend::Commit);
+    if (Transaction(&ServerOps::CommitTrans, &Backend::Commit))
+        return true;
+    // Nothing of the transaction is kept: callers report this as the failure it is,
+    // with the engine's reason.
+    errorText = texts::kCommitFailed + errorDetail;
+    return false;
 }
 
 bool CDbSession::RollbackTrans()

@@ -266,19 +266,28 @@ bool LinkServerOps::UpdateBinaryRecord(CDbSession& session, const QString& sql,
     return false;
 }
 
-bool LinkServerOps::BeginTrans(CDbSession&)
+bool LinkServerOps::BeginTrans(CDbSession& session)
 {
-    return link_.BeginTrans();
+    return Transaction(session, link_.BeginTrans());
 }
 
-bool LinkServerOps::CommitTrans(CDbSession&)
+bool LinkServerOps::CommitTrans(CDbSession& session)
 {
-    return link_.CommitTrans();
+    return Transaction(session, link_.CommitTrans());
 }
 
-bool LinkServerOps::RollbackTrans(CDbSession&)
+bool LinkServerOps::RollbackTrans(CDbSession& session)
 {
-    return link_.RollbackTrans();
+    return Transaction(session, link_.RollbackTrans());
+}
+
+// A failed transaction request leaves the server's reason (or the transport's) in
+// errorDetail, where the session takes it from.
+bool LinkServerOps::Transaction(CDbSession& session, bool done) const
+{
+    if (!done)
+        Refused(session);
+    return done;
 }
 
 QString LinkServerOps::GetClientIp(CDbSession& session)

@@ -60,6 +60,7 @@ public:
 private:
     void PointAt(const QString& host, int port);
     bool Refused(CDbSession& session) const;
+    bool Transaction(CDbSession& session, bool done) const;
     bool AppendReason(CDbSession& session) const;
     bool SetReason(CDbSession& session) const;
 

@@ -28,6 +28,8 @@ inline const QString kInsertRecordFailed = QStringLiteral("\nInsertRecord出错:
 inline const QString kInsertUidRecordFailed = QStringLiteral("\nInsertUidRecord出错:\n");
 inline const QString kUpdateFailed = QStringLiteral("\nUpdate出错:\n");
 inline const QString kUpdateBinaryFailed = QStringLiteral("\nUpdateBinaryRecord出错:\n");
+// A commit that failed: everything of the transaction is gone; the engine's reason follows.
+inline const QString kCommitFailed = QStringLiteral("提交事务出错，本次操作的修改没有保存:\n");
 inline const QString kCountMismatch = QStringLiteral("字段和值不对应，不能添加");
 inline const QString kJetRefused = QStringLiteral("不支持Access数据库文件，请用 zk_admin 导入");
 

@@ -1,6 +1,10 @@
+#include "tests/data/pg_test_env.h"
 #include "tests/runtime/form_fixture.h"
 #include "tests/runtime/form_test_handlers.h"
 #include "tests/server/server_process.h"
+#include "util/codec.h"
+
+#include <QFile>
 
 namespace zk {
 namespace {
@@ -75,6 +79,45 @@ TEST_F(FormServerTest, AFailedRunIsRolledBackOnTheServer)
     form->RunControlEvent(WindowIdOfElement(3), QStringLiteral("CLICK"));
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM t_order")), QStringLiteral("0"));
     EXPECT_EQ(f.BoxTexts(), QStringList{"库存不足"});
+}
+
+// A deferred constraint fails at the commit: the server's session refuses it, and the form
+// reports the engine's reason instead of the script's success message.
+TEST(FormServerCommitTest, ACommitRefusedByTheServerIsAFailedRun)
+{
+    ZK_REQUIRE_PG();
+    test::FormFixture f(test::FormFixtureOptions{false});
+    test::AttachTestHandlers(f.registry);
+    f.app.directConnection.clear();
+    test::ServedDatabase served(test::Engine::PostgreSQL);
+    ASSERT_TRUE(served.problem().isEmpty()) << served.problem().toStdString();
+    CDbSession direct;
+    direct.SetConnectionString(served.connection());
+    QString message;
+    ASSERT_TRUE(direct.Open() &&
+                InitCompanyDatabase(direct, CompanySetup{QStringLiteral("服务公司")}, message));
+    ASSERT_TRUE(direct.Execute(QStringLiteral("CREATE TABLE t_head(uid_0 int PRIMARY KEY)")));
+    ASSERT_TRUE(direct.Execute(QStringLiteral(
+        "CREATE TABLE t_line(head_0 int REFERENCES t_head DEFERRABLE INITIALLY DEFERRED)")));
+    const QString definition = QStringLiteral(
+        "<html version='1.0' id='0'><head title='订单' pos='0,0,300,200'/><body><dialog>"
+        "<button id='3' pos='10,50,90,80' value='保存'><ACTION><CLICK>"
+        "<UrlEncode values='INSERT INTO t_line(head_0) VALUES(42)'/>"
+        "<md5 message='保存成功'/></CLICK></ACTION></button>"
+        "</dialog></body></html>");
+    D_T1* form = f.Open(definition);
+    ASSERT_TRUE(form);
+    form->RunControlEvent(WindowIdOfElement(3), QStringLiteral("CLICK"));
+    const QStringList shown = f.BoxTexts();
+    ASSERT_EQ(shown.size(), 1);
+    // The engine's text names an UPDATE: the box has the generic text and the first line.
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("提交事务出错"))) << shown[0].toStdString();
+    QFile log(D_T1::LogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromGb18030(log.readAll()).contains(QStringLiteral("t_line")));
+    QString count;
+    direct.IsFind(QStringLiteral("SELECT count(*) FROM t_line"), count);
+    EXPECT_EQ(count, QStringLiteral("0"));
 }
 
 } // namespace

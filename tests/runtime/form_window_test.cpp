@@ -180,6 +180,26 @@ TEST_F(FormWindowTest, FailedActionRollsBackUndoesKeysAndWritesTheLogFile)
     EXPECT_EQ(f.BoxTexts(), QStringList{texts::kGenericFailure + QStringLiteral("\nSELECT 出错")});
 }
 
+// A commit the engine refuses is a failed run: reported with the engine's reason and
+// logged, never "done". (The script's own COMMIT leaves the run's commit nothing to end.)
+TEST_F(FormWindowTest, AFailedCommitIsReportedAndLogged)
+{
+    const QString body = QStringLiteral("<button id='3' pos='10,10,90,40' value='保存'><ACTION>"
+                                        "<CLICK><UrlEncode values='COMMIT'/>"
+                                        "<md5 message='操作成功'/></CLICK></ACTION></button>");
+    D_T1* form = f.Open(Form(body));
+    ASSERT_TRUE(form);
+    Click(form, 3);
+    const QStringList shown = f.BoxTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("提交事务出错"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("NO TRANSACTION"))) << shown[0].toStdString();
+    QFile log(D_T1::LogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromGb18030(log.readAll()).startsWith(QStringLiteral("提交事务出错")));
+    EXPECT_FALSE(form->busy);
+}
+
 TEST_F(FormWindowTest, AThrowingCommandIsACrashWithTheGenericMessage)
 {
     const QString body = QStringLiteral("<button id='3' pos='10,10,90,40' value='保存'><ACTION>"
