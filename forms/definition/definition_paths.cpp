@@ -20,6 +20,18 @@ QString GridColumnEndEditPath(const QString& formId, int gridId, int columnId)
     return GridColumnPath(formId, gridId, columnId) + QStringLiteral("/ENDEDIT");
 }
 
+QString ControlEventPathInForm(const QString& elementName, int elementId, const QString& eventName)
+{
+    return QStringLiteral("body/dialog/%1[@id=%2]/ACTION/%3")
+        .arg(elementName, QString::number(elementId), eventName);
+}
+
+QString GridColumnEndEditPathInForm(int gridId, int columnId)
+{
+    return QStringLiteral("body/dialog/table[@id=%1]/PARA/col_info/col[@id=%2]/ENDEDIT")
+        .arg(QString::number(gridId), QString::number(columnId));
+}
+
 QString GridColumnListPath(int gridId)
 {
     return QStringLiteral("//html/body/dialog/table[@id=%1]/PARA/col_info").arg(gridId);

@@ -21,6 +21,12 @@ QString GridColumnPath(const QString& formId, int gridId, int columnId);
 // "//html[@id=%s]/body/dialog/table[@id=%d]/PARA/col_info/col[@id=%d]/ENDEDIT"
 QString GridColumnEndEditPath(const QString& formId, int gridId, int columnId);
 
+// The same two, relative to the form's own html element.
+// "body/dialog/%s[@id=%d]/ACTION/%s"
+QString ControlEventPathInForm(const QString& elementName, int elementId, const QString& eventName);
+// "body/dialog/table[@id=%d]/PARA/col_info/col[@id=%d]/ENDEDIT"
+QString GridColumnEndEditPathInForm(int gridId, int columnId);
+
 // The column list of a grid, from the form's own document.
 // "//html/body/dialog/table[@id=%d]/PARA/col_info"
 QString GridColumnListPath(int gridId);

@@ -43,6 +43,14 @@ CXmlNodePtr FindEventElement(const CXmlDocument& document, const QString& formId
     return document.SelectSingleNode(ControlEventPath(formId, elementName, elementId, eventName));
 }
 
+CXmlNodePtr FindEventElement(const CXmlNode& html, const QString& elementName, int elementId,
+                             const QString& eventName)
+{
+    if (!CanCarryEvents(elementName))
+        return CXmlNode::Null();
+    return html.SelectSingleNode(ControlEventPathInForm(elementName, elementId, eventName));
+}
+
 CXmlNodePtr FindInitScript(const CXmlNode& html)
 {
     const CXmlNodePtr init = html.GetChild(QStringLiteral("head"))

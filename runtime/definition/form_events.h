@@ -30,6 +30,10 @@ bool CanCarryEvents(QStringView elementName);
 CXmlNodePtr FindEventElement(const CXmlDocument& document, const QString& formId,
                              const QString& elementName, int elementId, const QString& eventName);
 
+// The same, looked up from the form's own html element.
+CXmlNodePtr FindEventElement(const CXmlNode& html, const QString& elementName, int elementId,
+                             const QString& eventName);
+
 // The form's initialisation script head/ACTION/INIT, walked from its html
 // element; null when a step is missing or INIT has no child elements.
 CXmlNodePtr FindInitScript(const CXmlNode& html);

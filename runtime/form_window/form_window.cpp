@@ -25,6 +25,14 @@
 
 namespace zk {
 
+namespace {
+
+// The empty child dialog a tab page is made from: 313 × 84 dialog units of
+// "MS Shell Dlg" 8, whose base units are 6 × 13 pixels.
+constexpr QSize kTabPageTemplateSize((313 * 6 + 2) / 4, (84 * 13 + 4) / 8);
+
+} // namespace
+
 QString SessionState::Field(SessionField field) const
 {
     switch (field) {
@@ -104,10 +112,18 @@ void D_T1::ShareDocument(std::shared_ptr<const CXmlDocument> document)
     document_ = std::move(document);
 }
 
+void D_T1::ShareFormElement(std::shared_ptr<const CXmlDocument> document, CXmlNodePtr html)
+{
+    document_ = std::move(document);
+    form_element_ = std::move(html);
+}
+
 CXmlNodePtr D_T1::FormElement() const
 {
     if (!document_)
         return CXmlNode::Null();
+    if (!form_element_->IsNull())
+        return form_element_;
     return FindFormElement(*document_, form_id);
 }
 
@@ -151,8 +167,11 @@ void D_T1::BuildControls()
         form->form_type = form_type;
         form->form_type2 = form_type2;
         form->form_index = form_index;
-        form->ShareDocument(document_);
+        form->ShareFormElement(document_, page.element);
         form->setWindowFlags(Qt::Widget);
+        // The page has its template's size before its layout pass: the tab control
+        // resizes it afterwards, and anchored controls move by the difference.
+        form->resize(kTabPageTemplateSize);
         form->Create();
         return form;
     };

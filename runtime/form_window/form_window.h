@@ -105,6 +105,10 @@ public:
     // Shows a form of a document another window already holds (pop-ups of an
     // inline definition, tab pages).
     void ShareDocument(std::shared_ptr<const CXmlDocument> document);
+    // Shows this element of the (shared) document, whatever ids other forms of the
+    // document carry: a tab page is built from its own `html` element, never found
+    // again by its id (an id that repeats an id of its form would find the form).
+    void ShareFormElement(std::shared_ptr<const CXmlDocument> document, CXmlNodePtr html);
 
     // Builds the controls, initialises the window and runs the start
     // sequence (rights, open log, INIT, timer). False when the window closed
@@ -290,6 +294,8 @@ private:
 
     AppContext& app_;
     std::shared_ptr<const CXmlDocument> document_;
+    // The html element given by the opener (tab pages); null: found by form_id.
+    CXmlNodePtr form_element_ = CXmlNode::Null();
     FormHead head_;
     DefinitionContext definition_;
     QFont default_font_;

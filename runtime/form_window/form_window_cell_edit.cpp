@@ -34,11 +34,12 @@ void D_T1::ConnectGrids()
 void D_T1::OnCellEdited(int gridWindowId, int row, int column)
 {
     auto* grid = qobject_cast<CListCtrlEx*>(registry_.Find(gridWindowId));
-    if (!grid || !document_ || row < 0 || row >= grid->RowCount())
+    const CXmlNodePtr html = FormElement();
+    if (!grid || html->IsNull() || row < 0 || row >= grid->RowCount())
         return;
     // The column's script is found by its position: col[@id = column + 1].
-    const CXmlNodePtr endEdit = document_->SelectSingleNode(
-        GridColumnEndEditPath(form_id, gridWindowId - kWindowIdBase, column + 1));
+    const CXmlNodePtr endEdit = html->SelectSingleNode(
+        GridColumnEndEditPathInForm(gridWindowId - kWindowIdBase, column + 1));
     if (endEdit->IsNull())
         return;
     // While an action runs, the session and its transaction are that run's.

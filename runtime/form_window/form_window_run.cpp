@@ -18,10 +18,10 @@ namespace zk {
 CXmlNodePtr D_T1::EventElement(int windowId, const QString& eventName) const
 {
     QWidget* control = registry_.Find(windowId);
-    if (!document_ || !control)
+    const CXmlNodePtr html = FormElement();
+    if (html->IsNull() || !control)
         return CXmlNode::Null();
-    return FindEventElement(*document_, form_id, ElementKindOf(control), windowId - kWindowIdBase,
-                            eventName);
+    return FindEventElement(*html, ElementKindOf(control), windowId - kWindowIdBase, eventName);
 }
 
 bool D_T1::HasEvent(int windowId, const QString& eventName) const

@@ -2,6 +2,7 @@
 #include "forms/controls/zk_drop_list.h"
 #include "forms/controls/zk_edit.h"
 #include "forms/controls/zk_hyperlink.h"
+#include "forms/controls/zk_tab_ctrl.h"
 #include "forms/controls/zk_tree_ctrl.h"
 #include "forms/grid/list_ctrl_ex.h"
 #include "runtime/codec/form_blob.h"
@@ -303,6 +304,55 @@ TEST_F(FormWindowTest, KeyboardEnterEscapeAndHotKeys)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6); // disabled: focus only
     EXPECT_EQ(RecordedCalls(), QStringList{"f5"});
+}
+
+// Tab pages are built from their own html elements: a page whose id repeats its form's
+// (or another page's) shows its own controls and runs its own scripts.
+TEST_F(FormWindowTest, TabPagesAreBuiltFromTheirOwnElements)
+{
+    const QString page = QStringLiteral("<html id='%1' title='%2'><head/><body><dialog>"
+                                        "<textbox id='5' pos='8,8,200,30' value='%2'/>"
+                                        "<button id='6' pos='8,40,90,70' value='记'><ACTION><CLICK>"
+                                        "<md5 values='%2'/></CLICK></ACTION></button>"
+                                        "</dialog></body></html>");
+    const QString body = QStringLiteral("<panel id='20' pos='10,10,380,140'>%1</panel>"
+                                        "<panel id='21' pos='10,150,380,280'>%2</panel>")
+                             .arg(page.arg(QStringLiteral("0"), QStringLiteral("甲")),
+                                  page.arg(QStringLiteral("0"), QStringLiteral("乙")));
+    D_T1* form = f.Open(Form(body));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(GetControlValue(*form, QStringLiteral("20:1:5")), QStringLiteral("甲"));
+    EXPECT_EQ(GetControlValue(*form, QStringLiteral("21:1:5")), QStringLiteral("乙"));
+    for (int panel : {20, 21}) {
+        auto* tabs = qobject_cast<CZkTabCtrl*>(form->Control(panel));
+        ASSERT_TRUE(tabs);
+        auto* pageForm = qobject_cast<D_T1*>(tabs->Page(0));
+        ASSERT_TRUE(pageForm);
+        pageForm->RunControlEvent(WindowIdOfElement(6), QStringLiteral("CLICK"));
+    }
+    EXPECT_EQ(RecordedCalls(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+}
+
+// A page is laid out at its template's size before the tab control gives it its own:
+// a control anchored to the right keeps its distance to the page's right edge.
+TEST_F(FormWindowTest, TabPageAnchorsKeepTheirDistanceToThePageEdges)
+{
+    const QString body = QStringLiteral(
+        "<panel id='20' pos='10,10,690,400'><html id='31' title='页'><head/><body><dialog>"
+        "<button id='6' pos='380,8,450,38' value='右' director='6'/>"
+        "<textbox id='7' pos='8,100,450,120' director='13'/>"
+        "</dialog></body></html></panel>");
+    D_T1* form = f.Open(Form(body, QString(), QStringLiteral("pos='0,0,720,440'")));
+    ASSERT_TRUE(form);
+    auto* tabs = qobject_cast<CZkTabCtrl*>(form->Control(20));
+    ASSERT_TRUE(tabs);
+    auto* page = qobject_cast<D_T1*>(tabs->Page(0));
+    ASSERT_TRUE(page);
+    ASSERT_GT(page->width(), 600);
+    // 470 pixels wide at first: 20 to the right edge, on whatever width the page has.
+    EXPECT_EQ(page->width() - page->Control(6)->geometry().right() - 1, 20);
+    EXPECT_EQ(page->width() - page->Control(7)->geometry().right() - 1, 20);
+    EXPECT_EQ(page->Control(7)->geometry().left(), 8);
 }
 
 TEST_F(FormWindowTest, HeadWithoutPosClosesTheForm)
