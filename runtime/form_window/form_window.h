@@ -286,6 +286,7 @@ private:
     bool KeyPressed(QKeyEvent* event);
     void PressHotKey(int functionKey);
     void EndGridEdits(QWidget* pressed);
+    void CommitGridEdits();
     void MousePressedOnForm(QWidget* pressed, Qt::MouseButton button);
 
     void SetUpScrollCanvas();

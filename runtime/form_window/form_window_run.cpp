@@ -53,6 +53,7 @@ void D_T1::RunControlEvent(int windowId, const QString& eventName)
     const CXmlNodePtr event = EventElement(windowId, eventName);
     if (event->IsNull())
         return;
+    CommitGridEdits();
     if (initial_load) {
         RunDuringInit(windowId, *event, eventName);
         return;
@@ -180,7 +181,18 @@ bool D_T1::RunEventScript(int windowId, const QString& eventName)
     const CXmlNodePtr event = EventElement(windowId, eventName);
     if (event->IsNull())
         return false;
+    CommitGridEdits();
     return RunScript(*event, eventName);
+}
+
+// A script may refill or change a grid, which cancels an open edit: what the user
+// typed goes into its cell first, as the synchronous end of the edit did before any
+// click reached a button. Every grid of the window counts (tab pages included).
+void D_T1::CommitGridEdits()
+{
+    for (CListCtrlEx* grid : window()->findChildren<CListCtrlEx*>())
+        if (grid->IsEditing())
+            grid->EndCellEdit(true);
 }
 
 void D_T1::ReportFailedRun()

@@ -79,12 +79,24 @@ inline bool ThrowHandler(const CXmlNode&, D_T1&)
     throw std::runtime_error("boom");
 }
 
+// sum_cols: records the text of the first cell of grid `table_id`, then empties the
+// grid, as a script that refills it does.
+inline bool RefillGridHandler(const CXmlNode& e, D_T1& form)
+{
+    CListCtrlEx* grid = form.FindGrid(Attr(e, "table_id"));
+    if (!grid)
+        return false;
+    RecordedCalls().append(grid->RowCount() > 0 ? grid->CellText(0, 0) : QString());
+    grid->DeleteAllRows();
+    return true;
+}
+
 inline void AttachTestHandlers(CommandRegistry& registry)
 {
     static const HandlerBinding bindings[] = {
         {"md5", RecordHandler},           {"UrlEncode", ExecHandler},
         {"UrlDecode", AssignKeysHandler}, {"save_pass", ClickAgainHandler},
-        {"jiami_md5", ThrowHandler},
+        {"jiami_md5", ThrowHandler},      {"sum_cols", RefillGridHandler},
     };
     QString error;
     const bool ok = registry.Attach(CommandFamily::grid_control, bindings, &error);

@@ -306,6 +306,36 @@ TEST_F(FormWindowTest, KeyboardEnterEscapeAndHotKeys)
     EXPECT_EQ(RecordedCalls(), QStringList{"f5"});
 }
 
+// A hot key pressed while a cell is being edited: the typed text reaches the cell before
+// the button's script runs, so a script that refills the grid sees it and loses nothing.
+TEST_F(FormWindowTest, AHotKeyDuringACellEditCommitsTheEditFirst)
+{
+    const QString body = QStringLiteral(
+        "<textbox id='3' pos='10,250,100,274' hidden='1'/>"
+        "<table id='4' pos='10,10,300,200'><PARA><col_info>"
+        "<col id='1' title='商品' width='80' hidden_wnd='3'/></col_info></PARA></table>"
+        "<button id='12' pos='10,210,90,240' value='刷新'><ACTION><CLICK>"
+        "<sum_cols table_id='4'/></CLICK></ACTION></button>");
+    QString definition = Form(body);
+    definition.replace(QStringLiteral("<ACTION><INIT>"),
+                       QStringLiteral("<HOTKEY><para_info><k id='2' value='12'/></para_info>"
+                                      "</HOTKEY><ACTION><INIT>"));
+    D_T1* form = f.Open(definition);
+    ASSERT_TRUE(form);
+    form->activateWindow();
+    CListCtrlEx* grid = form->FindGrid(QStringLiteral("4"));
+    ASSERT_TRUE(grid);
+    grid->InsertRow(0, QStringLiteral("旧"));
+    ASSERT_TRUE(grid->BeginCellEdit(0, 0));
+    auto* editor = qobject_cast<ZkEdit*>(form->Control(3));
+    ASSERT_TRUE(editor);
+    editor->LineEdit()->selectAll();
+    QTest::keyClicks(editor->LineEdit(), QStringLiteral("M6x20"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(RecordedCalls(), QStringList{QStringLiteral("M6x20")});
+    EXPECT_FALSE(grid->IsEditing());
+}
+
 // Tab pages are built from their own html elements: a page whose id repeats its form's
 // (or another page's) shows its own controls and runs its own scripts.
 TEST_F(FormWindowTest, TabPagesAreBuiltFromTheirOwnElements)
