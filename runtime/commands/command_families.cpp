@@ -2,6 +2,7 @@
 
 #include "runtime/commands/command_registry.h"
 #include "runtime/commands/query_commands.h"
+#include "runtime/commands/web_dialog_commands.h"
 
 #include <QString>
 
@@ -28,6 +29,8 @@ bool AttachAllCommandFamilies(CommandRegistry& registry, QString* errorText)
     bool ok = true;
     // One line a family, as its file under runtime/commands/ lands:
     AttachFamily(registry, CommandFamily::query, QueryHandlerBindings(), ok, errorText);
+    AttachFamily(registry, CommandFamily::web_dialog_navigation, WebDialogHandlerBindings(), ok,
+                 errorText);
     return ok;
 }
 

@@ -301,7 +301,8 @@ void D_T1::ApplyButtonRights()
             control->setEnabled(true);
         if (state >= 0)
             continue;
-        if (control) {
+        // -1 disables, -2 also hides; any lower state only forbids the runs.
+        if (control && (state == -1 || state == -2)) {
             control->setEnabled(false);
             if (state == -2)
                 control->hide();

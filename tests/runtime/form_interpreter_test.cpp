@@ -1,4 +1,5 @@
 #include "runtime/commands/command_registry.h"
+#include "runtime/commands/web_dialog_commands.h"
 #include "runtime/interpreter/action_interpreter.h"
 #include "tests/runtime/form_fixture.h"
 #include "tests/runtime/form_test_handlers.h"
@@ -45,6 +46,18 @@ TEST_F(InterpreterTest, AFailingCommandStopsTheScript)
 {
     Run(QStringLiteral("<md5 values='1'/><md5 values='2' ok='0'/><md5 values='3'/>"));
     EXPECT_EQ(RecordedCalls(), (QStringList{"1", "2"}));
+}
+
+TEST_F(InterpreterTest, TheOldPlatformsExtensionCommandsAreAcceptedAndDoNothing)
+{
+    QString error;
+    ASSERT_TRUE(
+        f.registry.Attach(CommandFamily::web_dialog_navigation, WebDialogHandlerBindings(), &error))
+        << error.toStdString();
+    Run(QStringLiteral("<run_dll_method dll='x.dll' method='Draw'/><set_draw_method values='1'/>"
+                       "<md5 values='after'/>"));
+    EXPECT_EQ(RecordedCalls(), QStringList{"after"});
+    EXPECT_TRUE(f.boxes.isEmpty());
 }
 
 TEST_F(InterpreterTest, UnknownNamesAreSkippedAndUnattachedFamiliesFail)

@@ -63,15 +63,18 @@ TEST_F(FormWindowTest, ButtonRightsDisableHideAndForbidRuns)
     f.AddButtonRight(5, 8, -1);
     f.AddButtonRight(5, 9, 1);
     f.AddButtonRight(5, 10, 0);
+    f.AddButtonRight(5, 11, -3);
     const QString body =
         QStringLiteral("<button id='7' pos='10,10,90,40' value='删除'/>"
                        "<button id='8' pos='10,50,90,80' value='审核'><ACTION><CLICK>"
                        "<md5 values='ran'/></CLICK></ACTION></button>"
                        "<button id='9' pos='10,90,90,120' value='保存' disabled='1'/>"
-                       "<button id='10' pos='10,130,90,160' value='查询' disabled='1'/>");
+                       "<button id='10' pos='10,130,90,160' value='查询' disabled='1'/>"
+                       "<button id='11' pos='10,170,90,200' value='导出'/>");
     D_T1* form = f.Open(Form(body), QStringLiteral("5"));
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->forbidden_ids, QStringLiteral(";7;8;"));
+    EXPECT_EQ(form->forbidden_ids, QStringLiteral(";7;8;11;"));
+    EXPECT_TRUE(form->Control(11)->isEnabled()); // below -2: only its runs are refused
     EXPECT_FALSE(form->Control(7)->isEnabled());
     EXPECT_TRUE(form->Control(7)->isHidden());
     EXPECT_FALSE(form->Control(8)->isEnabled());
