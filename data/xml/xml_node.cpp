@@ -40,7 +40,7 @@ bool InTree(const pugi::xml_document& doc, const pugi::xml_node_struct* target)
     return AnyBelow(doc, [target](pugi::xml_node n) { return n.internal_object() == target; });
 }
 
-bool HasAttribute(pugi::xml_node owner, const pugi::xml_attribute_struct* target)
+bool OwnsAttribute(pugi::xml_node owner, const pugi::xml_attribute_struct* target)
 {
     for (pugi::xml_attribute a : owner.attributes()) {
         if (a.internal_object() == target)
@@ -108,7 +108,7 @@ bool CXmlNode::Refresh() const
         return false;
     if (seenRemovals_ != doc_->removals) {
         seenRemovals_ = doc_->removals;
-        if (!InTree(doc_->doc, node_) || (attr_ && !HasAttribute(pugi::xml_node(node_), attr_))) {
+        if (!InTree(doc_->doc, node_) || (attr_ && !OwnsAttribute(pugi::xml_node(node_), attr_))) {
             node_ = nullptr;
             attr_ = nullptr;
         }
@@ -229,6 +229,14 @@ bool CXmlNode::GetAttribute(const QString& name, QString& value) const
         return false;
     value = QString::fromUtf8(n.attribute(name.toUtf8().constData()).value());
     return true;
+}
+
+bool CXmlNode::HasAttribute(const QString& name) const
+{
+    if (!Refresh() || attr_)
+        return false;
+    const pugi::xml_node n(node_);
+    return n.type() == pugi::node_element && n.attribute(name.toUtf8().constData());
 }
 
 QString CXmlNode::GetAttribute(const QString& name, const QString& def) const

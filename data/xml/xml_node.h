@@ -58,6 +58,8 @@ public:
     // the others fall back to `def` when the value is absent or empty. Flags are "1"
     // and "0" only; numbers take their leading digits ("12px" is 12, "px" is 0).
     bool GetAttribute(const QString& name, QString& value) const;
+    // True when the element carries the attribute, even with an empty value.
+    bool HasAttribute(const QString& name) const;
     QString GetAttribute(const QString& name, const QString& def) const;
     int GetAttribute(const QString& name, int def) const;
     // Only a real bool selects the flag read: a string literal must not decay into it.

@@ -6,6 +6,7 @@
 #include "forms/grid/grid_model.h"
 #include "forms/grid/header_ctrl_zk.h"
 
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QPalette>
 
@@ -53,7 +54,7 @@ CListCtrlEx::CListCtrlEx(QWidget* parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
-    SetRowHeight(fontMetrics().height() + 6);
+    SetRowHeight(RowHeightForFont());
     setShowGrid(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -108,6 +109,20 @@ void CListCtrlEx::SetRowHeight(int pixels)
 int CListCtrlEx::RowHeight() const
 {
     return verticalHeader()->defaultSectionSize();
+}
+
+int CListCtrlEx::RowHeightForFont() const
+{
+    return fontMetrics().height() + 6;
+}
+
+void CListCtrlEx::changeEvent(QEvent* event)
+{
+    // The grid's own font (a definition's `font` comes after construction) sets the
+    // height of its rows, so that a larger font does not clip them.
+    if (event->type() == QEvent::FontChange)
+        SetRowHeight(RowHeightForFont());
+    QTableView::changeEvent(event);
 }
 
 // --- Columns -------------------------------------------------------------------

@@ -75,6 +75,8 @@ public:
     // its setting to each of its grids).
     void SetRowHeight(int pixels);
     int RowHeight() const;
+    // Rows as high as the grid's font needs.
+    int RowHeightForFont() const;
 
     // --- Columns -------------------------------------------------------------
 
@@ -229,6 +231,7 @@ signals:
     void columnDragResized(int column, int width);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

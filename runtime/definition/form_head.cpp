@@ -18,7 +18,7 @@ QList<BackgroundDrawing> ReadBackground(const CXmlNode& head, const DefinitionCo
         d.type = AttrText(*item, QStringLiteral("type"));
         d.pos = ReadRect(AttrText(*item, QStringLiteral("pos")), context.messages);
         d.style = item->GetAttribute(QStringLiteral("style"), 0);
-        d.width = item->GetAttribute(QStringLiteral("width"), 1);
+        d.width = AttrInt(*item, QStringLiteral("width"), 1);
         d.color = ReadOptionalColor(AttrText(*item, QStringLiteral("color")), context.messages);
         d.text = AttrText(*item, QStringLiteral("text"));
         d.font = ReadFont(AttrText(*item, QStringLiteral("font")), context.defaultFace);

@@ -338,6 +338,14 @@ TEST(DefinitionBody, LayoutElementsInDocumentOrder)
     EXPECT_EQ(r.body.layout[4].id, 6);
     EXPECT_EQ(r.body.layout[5].style, 1) << "a group arranges rows by default";
     EXPECT_EQ(r.messages, QStringList{kRectError}) << "the second group has no pos";
+
+    // A number that is there but empty is 0, not the default of a missing one.
+    Reading empty(Form(QStringLiteral("<group id='1' value='2' pos='0,0,0,0' style='' "
+                                      "director=''/><static id='2' pos='1,1,9,9' director=''/>")));
+    ASSERT_EQ(empty.body.layout.size(), 2u);
+    EXPECT_EQ(empty.body.layout[0].style, 0);
+    EXPECT_EQ(empty.body.layout[0].director, 0);
+    EXPECT_EQ(empty.body.layout[1].director, 0);
 }
 
 // The reader's output drives the layout engine: anchors as written, hidden 2

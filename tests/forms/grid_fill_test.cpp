@@ -107,6 +107,18 @@ TEST_F(GridFill, RowsAreStripedUnlessColouredByColumn)
     EXPECT_EQ(grid->CellTextColor(1, 0), QColor(0, 0, 160));
 }
 
+TEST_F(GridFill, RowsAreAsHighAsTheGridsOwnFontNeeds)
+{
+    const int before = grid->RowHeight();
+    QFont large = grid->font();
+    large.setPixelSize(40);
+    grid->setFont(large);
+    EXPECT_GE(grid->RowHeight(), QFontMetrics(large).height());
+    EXPECT_GT(grid->RowHeight(), before);
+    grid->FillGrid({"k", "a"}, {"1", "x"}, false, "");
+    EXPECT_EQ(grid->rowHeight(0), grid->RowHeight());
+}
+
 TEST_F(GridFill, ColourPrecedenceCellRowColumnDefault)
 {
     grid->SetColorByColumn(true);
