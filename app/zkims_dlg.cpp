@@ -46,6 +46,14 @@ void ShowLoadXmlFailure(QWidget* parent)
     QMessageBox::information(parent, QString(), QStringLiteral("LoadXml失败"));
 }
 
+// A stored form that cannot be read: the loader's reason, so that the user sees why
+// nothing opens.
+void ShowLoadFailure(QWidget* parent, const QString& reason)
+{
+    QMessageBox::information(parent, QString(),
+                             reason.isEmpty() ? QStringLiteral("读取表单定义失败") : reason);
+}
+
 bool IsXml(const QString& text)
 {
     CXmlDocument document;
@@ -284,10 +292,13 @@ void CZkimsDlg::OpenNavigationItem(QTreeWidget& tree)
         if (!session.Open())
             return;
         text.clear();
+        session.errorText.clear();
         const int loaded = LoadFormDefinition(session, text, uid, 1, app_.form_cache);
         session.Close();
-        if (loaded < 0)
+        if (loaded < 0) {
+            ShowLoadFailure(this, session.errorText);
             return;
+        }
         if (!IsXml(text)) {
             ShowLoadXmlFailure(this);
             return;

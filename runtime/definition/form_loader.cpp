@@ -28,8 +28,10 @@ int LoadFormDefinition(CDbSession& session, QString& out, const QString& uid, in
         return 0;
     }
     const QByteArray blob = buffers.value(0);
-    if (blob.isEmpty())
+    if (blob.isEmpty()) {
+        session.errorText = QStringLiteral("表单数据为空：菜单项 %1 没有保存表单定义").arg(uid);
         return -1;
+    }
     bool ok = false;
     QString error;
     const QString text = DecodeFormText(blob, &ok, &error);

@@ -210,6 +210,20 @@ TEST_F(MainWindowTest, ALeafOpensItsFormAndAFolderDoesNothing)
     EXPECT_EQ(opened.size(), 3);
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts[0], QStringLiteral("LoadXml失败"));
+
+    // Nor does a stored form that cannot be decoded, or an empty one: the user reads why.
+    for (const QByteArray& blob : {QByteArray("\x10\x00\x00\x00\x09", 5), QByteArray()}) {
+        ASSERT_TRUE(Db().UpdateBinaryRecord(QStringLiteral("SELECT form_0 FROM c_menu_dh "
+                                                           "WHERE uid_0=12"),
+                                            {QStringLiteral("form_0")}, {blob}));
+        app_->form_cache.Clear();
+        window->OpenNavigationItem(tree);
+    }
+    EXPECT_EQ(opened.size(), 3);
+    ASSERT_EQ(boxes.texts.size(), 3);
+    EXPECT_TRUE(boxes.texts[1].startsWith(QStringLiteral("表单数据")))
+        << boxes.texts[1].toStdString();
+    EXPECT_TRUE(boxes.texts[2].startsWith(QStringLiteral("表单数据为空")));
 }
 
 TEST_F(MainWindowTest, TheProgramOpensALeafInAFormWindowOfItsOwn)
