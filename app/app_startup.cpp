@@ -82,6 +82,7 @@ bool InitInstance(CMainApp& app, const StartOptions& options)
     QDir::setCurrent(app.program_folder);
     app.app_icon = ProgramIcon(kWindowIconId);
     app.ConnectToServer();
+    app.ReadFormConnection();
     app.version_service.clear();
     const QString problem =
         ProgramNameProblem(QFileInfo(QCoreApplication::applicationFilePath()).fileName());

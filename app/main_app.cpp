@@ -1,5 +1,8 @@
 #include "app/main_app.h"
 
+#include "util/ini.h"
+#include "util/scramble.h"
+
 #include <QThread>
 
 namespace zk {
@@ -57,6 +60,13 @@ bool CMainApp::ConnectToServer()
     init_request = state.init_request;
     init_reply = state.init_reply;
     return answered;
+}
+
+void CMainApp::ReadFormConnection()
+{
+    const QString stored =
+        ReadIni(QStringLiteral("cfg.ini"), QStringLiteral("SERVER"), QStringLiteral("NAME"));
+    form_context.directConnection = stored.isEmpty() ? QString() : UnscrambleText(stored, 1);
 }
 
 bool CMainApp::RepeatHandshakeToServer()

@@ -58,6 +58,10 @@ public:
 
     // The start-up connection (cfg.ini IP, PORT, KEY; request 101); silent.
     bool ConnectToServer();
+    // cfg.ini [SERVER] NAME, unscrambled with key 1, is the connection string of every
+    // form window's main session (form_context.directConnection); empty: the forms work
+    // through the server.
+    void ReadFormConnection();
     // The handshake repeated to server_ip and server_port after a login attempt or a
     // settings test; a reply becomes init_reply.
     bool RepeatHandshakeToServer();

@@ -6,8 +6,12 @@
 #include "app/app_startup.h"
 #include "app/navigation_tree.h"
 #include "app/zkims_dlg.h"
+#include "data/schema/company_init.h"
+#include "forms/controls/control_values.h"
+#include "runtime/commands/command_families.h"
 #include "runtime/form_window/form_window.h"
 #include "util/ini.h"
+#include "util/scramble.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -289,6 +293,51 @@ TEST_F(MainWindowTest, AFormOpenedWhileTheMainWindowRunsTakesClicksAndKeys)
     ASSERT_TRUE(opened);
     EXPECT_EQ(typed, QStringLiteral("abc"));
     EXPECT_EQ(clicks, 1);
+}
+
+// cfg.ini [SERVER] NAME (scrambled) gives the forms a direct connection of their own; the
+// navigation still comes through the server.
+TEST_F(MainWindowTest, FormsUseTheDirectConnectionOfTheConfiguration)
+{
+    const QString local =
+        QStringLiteral("Provider=SQLite;Data Source=") + home_->file(QStringLiteral("local.db"));
+    {
+        CDbSession session;
+        session.SetConnectionString(local);
+        QString message;
+        ASSERT_TRUE(session.Open() && InitCompanyDatabase(session, {}, message));
+        ASSERT_TRUE(session.RunScript(QStringLiteral(
+            "CREATE TABLE t_local(name_0 TEXT);INSERT INTO t_local VALUES('本地库')")));
+        session.Close();
+    }
+    WriteIni(QStringLiteral("cfg.ini"), QStringLiteral("SERVER"), QStringLiteral("NAME"),
+             ScrambleText(local, 1));
+    app_->ReadFormConnection();
+    EXPECT_EQ(app_->form_context.directConnection, local);
+    AttachAllCommandFamilies(app_->commands);
+    StoreForm(12, QStringLiteral("<html id='12'><head title='销售订单' pos='0,0,400,300'><ACTION>"
+                                 "<INIT><query_to_wnd target_ids='3' "
+                                 "values='SELECT name_0 FROM t_local'/></INIT></ACTION></head>"
+                                 "<body><dialog><textbox id='3' pos='10,10,200,34'/>"
+                                 "</dialog></body></html>"));
+    ASSERT_TRUE(LogIn(QStringLiteral("clerk"), QStringLiteral("pw1")));
+    CZkimsDlg window(*app_, DefaultFormHooks(*app_));
+    window.confirmExit = [] { return true; };
+    window.NavTree()->setCurrentItem(FindNavigationItem(*window.NavTree(), 12));
+    BoxAnswerer boxes;
+    window.OpenNavigationItem(*window.NavTree());
+    D_T1* form = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<D_T1*>(top); candidate && candidate->isVisible())
+            form = candidate;
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(GetControlValue(*form, QStringLiteral("3")), QStringLiteral("本地库"));
+    form->close();
+    WriteIni(QStringLiteral("cfg.ini"), QStringLiteral("SERVER"), QStringLiteral("NAME"),
+             QString());
+    app_->ReadFormConnection();
+    EXPECT_TRUE(app_->form_context.directConnection.isEmpty());
 }
 
 TEST_F(MainWindowTest, TheModeIsStoredAndAppliedAtTheNextStart)
