@@ -5,10 +5,14 @@
 #include "util/program_folder.h"
 
 #include <QDir>
+#include <QObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
 #include <QtMath>
+
+#include <mutex>
+#include <thread>
 
 namespace zk {
 
@@ -54,23 +58,69 @@ void DrawArrow(QPainter& p, const QPointF& from, const QPointF& to, qreal width)
 
 } // namespace
 
+// Where a fetching thread hands its picture over: the form, for as long as it lives.
+struct FormBackground::Delivery {
+    std::mutex mutex;
+    QObject* owner = nullptr;
+};
+
+FormBackground::FormBackground(QObject* owner, std::function<void()> arrived)
+    : delivery_(std::make_shared<Delivery>())
+    , arrived_(std::move(arrived))
+{
+    delivery_->owner = owner;
+}
+
+FormBackground::~FormBackground()
+{
+    // A fetch still under way finds nobody to deliver to.
+    std::lock_guard lock(delivery_->mutex);
+    delivery_->owner = nullptr;
+}
+
 QImage FormBackground::LoadPicture(const QString& text)
 {
     const auto cached = pictures_.constFind(text);
     if (cached != pictures_.constEnd())
         return *cached;
-    QImage image;
     if (text.startsWith(QLatin1String("http"), Qt::CaseInsensitive)) {
-        // Fetched once per form: the next paints take the copy.
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("bg"));
-        if (folder.isValid() && DownloadToFile(text, path))
-            image.load(path);
-    } else {
-        image.load(QDir(ProgramFolder()).filePath(text));
+        // Fetched once per form, off the paint path: a slow or dead server must not
+        // freeze the window.
+        if (!fetching_.contains(text))
+            Fetch(text);
+        return {};
     }
+    QImage image(QDir(ProgramFolder()).filePath(text));
     pictures_.insert(text, image);
     return image;
+}
+
+void FormBackground::Fetch(const QString& url)
+{
+    fetching_.insert(url);
+    std::thread([delivery = delivery_, url, this] {
+        QImage image;
+        {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("bg"));
+            if (folder.isValid() && DownloadToFile(url, path))
+                image.load(path);
+        }
+        std::lock_guard lock(delivery->mutex);
+        if (!delivery->owner)
+            return;
+        // Runs on the form's thread; a form deleted before then drops the call, and
+        // the form owns this object.
+        QMetaObject::invokeMethod(
+            delivery->owner,
+            [this, url, image] {
+                pictures_.insert(url, image);
+                fetching_.remove(url);
+                if (arrived_)
+                    arrived_();
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 void FormBackground::Draw(QPainter& p, const QList<BackgroundDrawing>& drawings,

@@ -202,7 +202,7 @@ void D_T1::paintEvent(QPaintEvent*)
         off.setFont(font());
         off.translate(-scroll_offset_);
         if (!background_)
-            background_ = std::make_unique<FormBackground>();
+            background_ = std::make_unique<FormBackground>(this, [this] { update(); });
         background_->Draw(off, head_.background, definition_.defaultFace);
     }
     p.drawImage(0, 0, image);

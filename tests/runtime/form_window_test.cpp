@@ -7,15 +7,20 @@
 #include "forms/grid/list_ctrl_ex.h"
 #include "runtime/codec/form_blob.h"
 #include "runtime/form_window/form_texts.h"
+#include "tests/common/local_web_server.h"
 #include "tests/runtime/form_fixture.h"
 #include "tests/runtime/form_test_handlers.h"
 #include "util/codec.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace zk {
 namespace {
@@ -386,6 +391,43 @@ TEST_F(FormWindowTest, TabPageAnchorsKeepTheirDistanceToThePageEdges)
     EXPECT_EQ(page->width() - page->Control(6)->geometry().right() - 1, 20);
     EXPECT_EQ(page->width() - page->Control(7)->geometry().right() - 1, 20);
     EXPECT_EQ(page->Control(7)->geometry().left(), 8);
+}
+
+// A background picture from the web is fetched off the paint path: the form paints at
+// once without it while the server is still answering, and with it once it is in.
+TEST_F(FormWindowTest, AWebPictureInTheBackgroundNeverHoldsUpPainting)
+{
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    std::mutex mutex;
+    std::condition_variable answer;
+    bool released = false;
+    test::LocalWebServer web([&](httplib::Server& server) {
+        server.Get("/bg.png", [&](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex);
+            answer.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+            res.set_content(png.toStdString(), "image/png");
+        });
+    });
+    const QString definition =
+        QStringLiteral("<html version='1.0' id='0'><head title='背景' pos='0,0,300,200'><bg>"
+                       "<e type='img' pos='10,10,110,110' text='%1'/></bg></head>"
+                       "<body><dialog/></body></html>")
+            .arg(web.Url(QStringLiteral("/bg.png")));
+    D_T1* form = f.Open(definition);
+    ASSERT_TRUE(form);
+    const auto pixel = [&] { return form->grab().toImage().pixelColor(60, 60); };
+    EXPECT_NE(pixel(), QColor(Qt::red)) << "painted before the server answered";
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    answer.notify_all();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pixel() == QColor(Qt::red); }, 10000));
 }
 
 TEST_F(FormWindowTest, HeadWithoutPosClosesTheForm)
