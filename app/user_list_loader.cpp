@@ -6,10 +6,9 @@
 
 namespace zk {
 
-UserListResult LoadUserList()
+UserListResult LoadUserList(CDbSession& session)
 {
     UserListResult result;
-    CDbSession session;
     session.ConfigureServer();
     if (!session.Open())
         return result;
@@ -32,12 +31,19 @@ UserListLoader::UserListLoader(QObject* receiver, Done done)
 
 UserListLoader::~UserListLoader()
 {
+    Abort();
     wait();
+}
+
+void UserListLoader::Abort()
+{
+    if (CServerLink* link = ServerLinkOf(session_))
+        link->socket.Abort();
 }
 
 void UserListLoader::run()
 {
-    const UserListResult result = LoadUserList();
+    const UserListResult result = LoadUserList(session_);
     // Posted with the receiver as context: Qt drops the call when the receiver has been
     // destroyed before the event loop reaches it.
     if (QObject* receiver = receiver_.data())

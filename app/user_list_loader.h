@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/session/db_session.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -27,7 +29,12 @@ class UserListLoader : public QThread {
 public:
     using Done = std::function<void(const UserListResult&)>;
     UserListLoader(QObject* receiver, Done done);
+    // Aborts the worker's connection and waits for it, which is then immediate.
     ~UserListLoader() override;
+
+    // From the receiver's thread: the worker gives up its connection at once (a server
+    // that does not answer would hold it for the whole request time-out).
+    void Abort();
 
 protected:
     void run() override;
@@ -35,9 +42,11 @@ protected:
 private:
     QPointer<QObject> receiver_;
     Done done_;
+    // The worker's own session; made here so that Abort can reach its socket.
+    CDbSession session_;
 };
 
-// The worker's whole job, callable on any thread.
-UserListResult LoadUserList();
+// The worker's whole job, callable on any thread, on a session of its own.
+UserListResult LoadUserList(CDbSession& session);
 
 } // namespace zk

@@ -25,6 +25,9 @@ namespace {
 // writing while the client assembles them.
 constexpr int kReceiveBufferBytes = 8 * 1024 * 1024;
 
+// How often a long wait looks whether the socket was aborted.
+constexpr int kAbortCheckMs = 100;
+
 using Clock = std::chrono::steady_clock;
 
 struct AddressListDeleter {
@@ -47,7 +50,7 @@ CZkSocket::~CZkSocket()
 bool CZkSocket::Connect(const QString& host, int port)
 {
     Close();
-    if (host.isEmpty() || port <= 0 || port > 65535)
+    if (aborted_ || host.isEmpty() || port <= 0 || port > 65535)
         return false;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -121,8 +124,11 @@ SocketResult CZkSocket::WaitFor(short events, int timeoutMs)
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return SocketResult::TimedOut;
+        if (aborted_)
+            return SocketResult::Failed;
         const bool pumping = WaitPumpActive();
-        const int slice = pumping ? int(std::min<long long>(left, kWaitPumpIntervalMs)) : int(left);
+        const int slice =
+            int(std::min<long long>(left, pumping ? kWaitPumpIntervalMs : kAbortCheckMs));
         const int rc = ::poll(&entry, 1, slice);
         if (rc > 0)
             return SocketResult::Ok; // errors and hang-ups show in the next send or receive

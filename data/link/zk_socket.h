@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
+
 namespace zk {
 
 // How long the link waits, and how much it accepts.
@@ -63,6 +65,12 @@ public:
     bool TryBeginExchange();
     void EndExchange() { exchanging_ = false; }
 
+    // From any thread: the socket gives up. A wait under way ends within a tenth of a
+    // second as a failure, and no later connect or wait succeeds. For a worker whose
+    // owner is going away (a dialog closed while its worker waits on a dead server).
+    void Abort() { aborted_ = true; }
+    bool Aborted() const { return aborted_; }
+
     void OnConnect();
     void OnClose();
 
@@ -72,6 +80,7 @@ private:
 
     int fd_ = -1;
     bool exchanging_ = false;
+    std::atomic<bool> aborted_{false};
 };
 
 } // namespace zk

@@ -8,7 +8,10 @@
 #include "util/ini.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTcpServer>
+#include <QTest>
 
 namespace zk::test {
 namespace {
@@ -150,6 +153,23 @@ TEST_F(LoginTest, AnUnreachableDatabaseIsReportedWhileTheListLoads)
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts[0], QStringLiteral("数据库打开出错,请检查数据库!"));
     EXPECT_EQ(login.UserCombo()->count(), 0);
+}
+
+// A server that takes the connection but never answers: closing the login dialog does not
+// wait for the list's worker, which would otherwise sit out the whole request time-out.
+TEST_F(LoginTest, ClosingTheDialogDoesNotWaitForASilentServer)
+{
+    QTcpServer silent; // listens, never accepts: connections wait in its backlog
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    PointConfigAt(silent.serverPort());
+    QElapsedTimer clock;
+    {
+        Dialog_Login login(*app_);
+        QTest::qWait(300); // the worker is waiting for the server's answer by now
+        EXPECT_FALSE(login.UserListLoaded());
+        clock.start();
+    }
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 } // namespace
