@@ -17,6 +17,7 @@ const char kSchema[] =
     " company TEXT, app_id TEXT);"
     "CREATE VIEW IF NOT EXISTS installations AS"
     " SELECT app_id, mac, company, host_name, ip, db_type, program_version, menu_version,"
+    " materials, stock,"
     " max(time) AS last_report, count(*) AS reports FROM reports GROUP BY app_id, mac;";
 
 // v is "program-menu-materials-stock"; the menu version may itself hold "-".

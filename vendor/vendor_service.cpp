@@ -46,6 +46,18 @@ bool SendFile(httplib::Response& response, const QString& path, const char* type
     return true;
 }
 
+// The request as it came: the path and its query (decoded).
+std::string RequestText(const httplib::Request& request)
+{
+    std::string text = request.path;
+    char separator = '?';
+    for (const auto& [name, value] : request.params) {
+        text += separator + name + '=' + value;
+        separator = '&';
+    }
+    return text;
+}
+
 void LogRequest(const httplib::Request& request, const httplib::Response& response)
 {
     std::fprintf(stderr, "%s %s %s %s %d\n",
@@ -53,7 +65,7 @@ void LogRequest(const httplib::Request& request, const httplib::Response& respon
                      .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                      .toUtf8()
                      .constData(),
-                 request.remote_addr.c_str(), request.method.c_str(), request.path.c_str(),
+                 request.remote_addr.c_str(), request.method.c_str(), RequestText(request).c_str(),
                  response.status);
     std::fflush(stderr);
 }
