@@ -46,6 +46,15 @@ void SyncThread::Start(SyncSettings settings, std::shared_ptr<SyncHandOver> hand
     state_ = std::move(state);
 }
 
+bool SyncThread::Wait(int waitMs) const
+{
+    if (!state_)
+        return true;
+    std::unique_lock lock(state_->mutex);
+    return state_->ended.wait_for(lock, std::chrono::milliseconds(waitMs),
+                                  [this] { return state_->done; });
+}
+
 bool SyncThread::Finish(int waitMs)
 {
     if (!state_)

@@ -22,6 +22,9 @@ public:
     // has ended; a run that is still waiting for the network is left to end with the
     // process (its time-outs bound it).
     bool Finish(int waitMs);
+    // Waits up to waitMs for the run to end by itself; true when it has ended (or never
+    // started).
+    bool Wait(int waitMs) const;
 
 private:
     struct State;
