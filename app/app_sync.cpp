@@ -37,7 +37,8 @@ void StartSynchronisation(CMainApp& app)
     hooks.showMessage = [handOver = app.sync](const QString& text) {
         handOver->Post([text] { ShowBox(nullptr, text, QString(), 0); });
     };
-    app.sync_thread.Start(ReadSyncSettings(app.program_folder), app.sync, std::move(hooks));
+    app.sync_thread.Start([folder = app.program_folder] { return ReadSyncSettings(folder); },
+                          app.sync, std::move(hooks));
 }
 
 void FinishSynchronisation(CMainApp& app)

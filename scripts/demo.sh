@@ -70,28 +70,26 @@ stop_servers() {
   done
 }
 trap stop_servers EXIT
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$server_out" | head -n 1)
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || { echo "demo: zk_server did not start" >&2; cat "$HOME_DIR/zk_server.log" >&2; exit 1; }
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "demo: zk_server did not report its port" >&2; exit 1; }
+# The port a program printed in its "listening on ADDR:PORT" line: NAME PID OUTPUT LOG.
+port_of() {
+  local name=$1 pid=$2 out=$3 log=$4 found=""
+  for _ in $(seq 1 100); do
+    found=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$out" | head -n 1)
+    [ -n "$found" ] && break
+    kill -0 "$pid" 2>/dev/null || { echo "demo: $name did not start" >&2; cat "$log" >&2; return 1; }
+    sleep 0.1
+  done
+  [ -n "$found" ] || { echo "demo: $name did not report its port" >&2; return 1; }
+  echo "$found"
+}
+port=$(port_of zk_server "$server_pid" "$server_out" "$HOME_DIR/zk_server.log")
 echo "demo: zk_server listens on 127.0.0.1:$port"
 
 vendor_out="$HOME_DIR/zk_vendor.out"
 "$BIN/zk_vendor" --root "$HOME_DIR/vendor" --listen 127.0.0.1 --port 0 >"$vendor_out" \
   2>"$HOME_DIR/zk_vendor.log" &
 vendor_pid=$!
-vendor_port=""
-for _ in $(seq 1 100); do
-  vendor_port=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$vendor_out" | head -n 1)
-  [ -n "$vendor_port" ] && break
-  kill -0 "$vendor_pid" 2>/dev/null || { echo "demo: zk_vendor did not start" >&2; cat "$HOME_DIR/zk_vendor.log" >&2; exit 1; }
-  sleep 0.1
-done
-[ -n "$vendor_port" ] || { echo "demo: zk_vendor did not report its port" >&2; exit 1; }
+vendor_port=$(port_of zk_vendor "$vendor_pid" "$vendor_out" "$HOME_DIR/zk_vendor.log")
 echo "demo: zk_vendor listens on 127.0.0.1:$vendor_port (requests in $HOME_DIR/zk_vendor.log)"
 
 cat >"$HOME_DIR/cfg.ini" <<INI

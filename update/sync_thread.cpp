@@ -9,7 +9,7 @@
 namespace zk {
 
 struct SyncThread::State {
-    SyncSettings settings;
+    std::function<SyncSettings()> settings;
     std::shared_ptr<SyncHandOver> handOver;
     SyncHooks hooks;
     std::atomic<bool> stop{false};
@@ -24,8 +24,8 @@ SyncThread::~SyncThread()
     Finish(0);
 }
 
-void SyncThread::Start(SyncSettings settings, std::shared_ptr<SyncHandOver> handOver,
-                       SyncHooks hooks)
+void SyncThread::Start(std::function<SyncSettings()> settings,
+                       std::shared_ptr<SyncHandOver> handOver, SyncHooks hooks)
 {
     Finish(0);
     auto state = std::make_shared<State>();
@@ -38,7 +38,7 @@ void SyncThread::Start(SyncSettings settings, std::shared_ptr<SyncHandOver> hand
         return raw->stop.load() || (outerStop && outerStop());
     };
     state->thread = std::thread([state] {
-        SyncThreadEntry(state->settings, *state->handOver, state->hooks);
+        SyncThreadEntry(state->settings(), *state->handOver, state->hooks);
         std::lock_guard lock(state->mutex);
         state->done = true;
         state->ended.notify_all();

@@ -2,6 +2,7 @@
 
 #include "update/start_up_sync.h"
 
+#include <functional>
 #include <memory>
 
 namespace zk {
@@ -16,7 +17,10 @@ public:
     SyncThread(const SyncThread&) = delete;
     SyncThread& operator=(const SyncThread&) = delete;
 
-    void Start(SyncSettings settings, std::shared_ptr<SyncHandOver> handOver, SyncHooks hooks);
+    // The settings are read on the new thread (resolving the server's address may ask the
+    // vendor's service for an account code).
+    void Start(std::function<SyncSettings()> settings, std::shared_ptr<SyncHandOver> handOver,
+               SyncHooks hooks);
     bool Started() const { return state_ != nullptr; }
     // Asks the run to stop at its next step and waits for it up to waitMs. True when it
     // has ended; a run that is still waiting for the network is left to end with the

@@ -9,7 +9,6 @@
 #include "update/program_signature.h"
 #include "util/files.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,18 +18,7 @@ namespace {
 
 RunResult RunVendor(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(BinDir() + QStringLiteral("/zk_vendor"), arguments);
-    RunResult result;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return RunBuiltProgram(QStringLiteral("zk_vendor"), arguments);
 }
 
 TEST(VendorTest, KeygenAndSignMakeSignaturesTheClientAccepts)
