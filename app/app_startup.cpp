@@ -1,5 +1,6 @@
 #include "app/app_startup.h"
 
+#include "app/app_sync.h"
 #include "app/dialog_login.h"
 #include "app/form_hooks.h"
 #include "app/main_app.h"
@@ -90,6 +91,7 @@ bool InitInstance(CMainApp& app, const StartOptions& options)
         ShowBox(nullptr, problem, ProgramTitle(), 0);
         return false;
     }
+    StartSynchronisation(app);
     return true;
 }
 
@@ -97,7 +99,8 @@ void ExitInstance(CMainApp& app)
 {
     app.form_cache.Clear();
     RemoveFolder(QStringLiteral("temp"));
-    if (app.update_cleanup)
+    FinishSynchronisation(app);
+    if (app.sync->UpdateCleanup())
         RemoveFolder(app.program_folder + QStringLiteral("update"));
     InstallWaitPump({});
 }

@@ -200,7 +200,7 @@ void Dialog_Login::OpenSettings()
 
 void Dialog_Login::OpenHelp()
 {
-    const QString url = VendorHelpUrl(QStringLiteral("login"), app_.app_id);
+    const QString url = VendorHelpUrl(QStringLiteral("login"), app_.sync->AppId());
     if (!url.isEmpty())
         OpenWithShell(url);
 }

@@ -24,6 +24,7 @@ CMainApp::CMainApp()
 
 CMainApp::~CMainApp()
 {
+    sync->Disconnect();
     if (g_current == this)
         g_current = nullptr;
 }

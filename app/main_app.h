@@ -6,12 +6,16 @@
 #include "runtime/app_state/app_context.h"
 #include "runtime/commands/command_registry.h"
 #include "runtime/definition/form_cache.h"
+#include "update/sync_hand_over.h"
+#include "update/sync_thread.h"
 
 #include <QIcon>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <mutex>
 
 namespace zk {
@@ -40,8 +44,13 @@ public:
     QString exe_name; // nothing assigns it
     QString version_service;
     QString program_folder; // ends with "/"
-    bool update_cleanup = false;
-    QString app_id, menu_version, vendor_host;
+    // What the synchronisation thread learns (app_id, menu_version, vendor_host,
+    // update_cleanup; db_kind and cpy it also hands to the members above on this thread):
+    // written there under the hand-over's lock, read here as copies (app_sync.h).
+    std::shared_ptr<SyncHandOver> sync = std::make_shared<SyncHandOver>();
+    SyncThread sync_thread;
+    // Lives on the user-interface thread: what the synchronisation posts runs here.
+    QObject ui_receiver;
     QIcon app_icon;
     FormCache form_cache;
     CZkSocket server_socket;

@@ -40,6 +40,7 @@ constexpr int kHelpBitmap = 469;
 constexpr int kOpenBitmap = 472;
 constexpr int kStarBitmap = 477;
 constexpr int kDeleteBitmap = 438;
+constexpr int kPublishBitmap = 480;
 
 void ShowLoadXmlFailure(QWidget* parent)
 {
@@ -148,6 +149,12 @@ void CZkimsDlg::CreateButtons()
     auto* help = MakeImageButton(this, kHelpButton, kHelpBitmap, QStringLiteral("在线帮助"),
                                  admin ? QRect(350, 6, 40, 36) : QRect(55, 6, 40, 36));
     connect(help, &QPushButton::clicked, this, &CZkimsDlg::OpenHelp);
+    if (admin) {
+        auto* publish = MakeImageButton(this, kPublishButton, kPublishBitmap,
+                                        QStringLiteral("发布新版本,用于其它用户更新到该版本！"),
+                                        QRect(100, 6, 40, 36));
+        connect(publish, &QPushButton::clicked, this, &CZkimsDlg::PublishNewVersion);
+    }
 
     struct Mode {
         int id;
@@ -423,7 +430,7 @@ void CZkimsDlg::ChangeFavourites(bool add)
 
 void CZkimsDlg::OpenHelp()
 {
-    const QString url = VendorHelpUrl(QStringLiteral("dh"), app_.app_id);
+    const QString url = VendorHelpUrl(QStringLiteral("dh"), app_.sync->AppId());
     if (!url.isEmpty())
         OpenWithShell(url);
 }
@@ -492,6 +499,23 @@ void CZkimsDlg::resizeEvent(QResizeEvent* event)
     KeepMinimumSize();
     if (graphic_form_)
         graphic_form_->setGeometry(GraphicArea());
+}
+
+void CZkimsDlg::PublishNewVersion()
+{
+    CDbSession session;
+    session.ConfigureServer();
+    PublishHooks hooks;
+    hooks.ask = [this](const QString& text, const QString& caption, bool yesNo) {
+        if (!yesNo) {
+            QMessageBox::information(this, caption, text);
+            return true;
+        }
+        return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    hooks.dbKindRead = [this](const QString& dbKind) { app_.db_kind = dbKind; };
+    PublishVersion(session, publishFiles(), hooks);
 }
 
 bool CZkimsDlg::AskExit()

@@ -2,6 +2,7 @@
 
 #include "app/form_hooks.h"
 #include "data/session/db_session.h"
+#include "update/publish_version.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -35,6 +36,7 @@ public:
     static constexpr int kGraphicButton = 1170;
     static constexpr int kNavButton = 1171;
     static constexpr int kFavButton = 1172;
+    static constexpr int kPublishButton = 1174;
     static constexpr int kHelpButton = 1176;
     static constexpr int kWelcomeButton = 1178;
     static constexpr int kOpenNavItem = 33078;
@@ -67,6 +69,10 @@ public:
 
     // Asked before the window closes; the default asks the user (Yes/No).
     std::function<bool()> confirmExit;
+    // The files that button 1174 publishes (the running program and zk_up beside it).
+    std::function<PublishFiles()> publishFiles = ThisProgramFiles;
+    // Button 1174 (the administrator's): publishes the program for the other workstations.
+    void PublishNewVersion();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -19,7 +19,7 @@ done
 admin init --company "示范贸易有限公司" --admin-password 123456 >/dev/null
 # Comment lines go: the script runner skips a piece that starts with "--".
 admin exec "$(grep -v '^--' "$DEMO/schema.sql")" >/dev/null
-admin exec "UPDATE c_app SET appName_0='Zk_ERP 进销存' WHERE uid_0=1" >/dev/null
+admin exec "UPDATE c_app SET appName_0='Zk_ERP 进销存', ver_1='1' WHERE uid_0=1" >/dev/null
 
 while IFS=$'\t' read -r uid parent level leaf order name file; do
   case "$uid" in ''|'#'*) continue ;; esac

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-tools-dev libqt6uitools6 libqt6opengl6-dev libgl-dev
   libsqlite3-dev sqlite3 libpq-dev
   unixodbc unixodbc-dev tdsodbc odbc-postgresql libsqliteodbc
-  libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
+  libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libsodium-dev
   libzint-dev libzip-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql postgresql-contrib

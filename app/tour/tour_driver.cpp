@@ -304,8 +304,15 @@ private:
 
 } // namespace
 
+namespace {
+constexpr int kSyncWaitMs = 60000;
+} // namespace
+
 int RunTour(CMainApp& app, const QString& folder, const QString& password)
 {
+    // The tour pictures what a user sees who logs in after the start-up synchronisation
+    // (a new menu item from the vendor's service, for instance).
+    app.sync_thread.Wait(kSyncWaitMs);
     Tour tour(app, folder);
     return tour.Run(password);
 }

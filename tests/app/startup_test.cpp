@@ -51,7 +51,8 @@ TEST(StartUpTest, ExitEmptiesTheCacheAndRemovesTempAndUpdateWhenAsked)
         }
         CMainApp app;
         app.program_folder = home.path() + QStringLiteral("/");
-        app.update_cleanup = cleanup;
+        if (cleanup)
+            app.sync->SetUpdateCleanup();
         app.form_cache.Store(QStringLiteral("11"), QStringLiteral("<html/>"));
         ExitInstance(app);
         EXPECT_EQ(app.form_cache.size(), 0);

@@ -59,8 +59,13 @@ QString ServerProcess::Log()
 
 RunResult RunServer(const QStringList& arguments)
 {
+    return RunBuiltProgram(QStringLiteral("zk_server"), arguments);
+}
+
+RunResult RunBuiltProgram(const QString& name, const QStringList& arguments)
+{
     QProcess process;
-    process.start(BinDir() + QStringLiteral("/zk_server"), arguments);
+    process.start(BinDir() + QLatin1Char('/') + name, arguments);
     RunResult result;
     if (!process.waitForFinished(30000)) {
         process.kill();

@@ -43,6 +43,8 @@ struct RunResult {
     QString err;
 };
 RunResult RunServer(const QStringList& arguments);
+// Any program of the build (build/bin/NAME) run to its end, within 30 s.
+RunResult RunBuiltProgram(const QString& name, const QStringList& arguments);
 
 // A server on a scratch database of the engine with its own file store and secret, and a
 // client logged in to it: the token of the handshake and the address are what every
