@@ -148,8 +148,13 @@ bool Dialog_Login::TryLogin()
     }
     const QString digest = LoginDigest(typed);
     const QString loginId = EscapeLoginId(enteredId);
-    if (!session_.Open())
+    if (!session_.Open()) {
+        // Silent as long as the network failed; a server that refuses says why (it is
+        // full, say).
+        if (const QString refusal = ServerRefusal(session_); !refusal.isEmpty())
+            ShowBox(this, refusal, ProgramTitle(), 0);
         return false;
+    }
     if (app_.db_kind.isEmpty()) // logging in before the worker's list arrived
         app_.db_kind = session_.GetDbType();
     if (app_.server_ip.isEmpty())

@@ -68,6 +68,7 @@ ClientConnection::ClientConnection(int fd, int stopFd, ConnectionLimits limits)
     , stopFd_(stopFd)
     , limits_(limits)
     , peer_(AddressOf(fd))
+    , loginDeadline_(Clock::now() + std::chrono::milliseconds(limits.handshakeTimeoutMs))
 {
 }
 
@@ -79,13 +80,17 @@ ClientConnection::~ClientConnection()
 ClientConnection::Wait ClientConnection::WaitFor(short events, bool betweenRequests)
 {
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits_.idleTimeoutMs);
+    // Before the login, the time to log in may end the wait first.
+    const bool loginBinds = !loggedIn_ && loginDeadline_ < deadline;
+    if (loginBinds)
+        deadline = loginDeadline_;
     for (;;) {
         if (stopping_ && betweenRequests)
             return Wait::Stopped;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
-            return Wait::TimedOut;
+            return loginBinds && !stopping_ ? Wait::NoLogin : Wait::TimedOut;
         pollfd entries[2] = {{fd_, events, 0}, {stopFd_, POLLIN, 0}};
         // The stop descriptor stays readable, so it is watched until it fired once.
         const int rc = ::poll(entries, stopping_ ? 1 : 2, int(std::min<long long>(left, 60'000)));
@@ -121,6 +126,8 @@ ReadResult ClientConnection::Receive(char* data, qint64 size, bool betweenReques
             break;
         case Wait::TimedOut:
             return betweenRequests ? ReadResult::Idle : ReadResult::Stalled;
+        case Wait::NoLogin:
+            return ReadResult::NoLogin;
         case Wait::Stopped:
             return ReadResult::Stopped;
         case Wait::Failed:
@@ -162,8 +169,13 @@ ReadResult ClientConnection::ReadRequest(Request& request, QString& why)
         why = QStringLiteral("lengths %1 and %2").arg(textLength).arg(total);
         return ReadResult::Malformed;
     }
-    if (total > limits_.maxFrame) {
-        why = QStringLiteral("%1 bytes announced, at most %2").arg(total).arg(limits_.maxFrame);
+    const qint64 largest =
+        loggedIn_ ? limits_.maxFrame : std::min(limits_.maxFrame, limits_.handshakeFrame);
+    if (total > largest) {
+        why = QStringLiteral("%1 bytes announced, at most %2%3")
+                  .arg(total)
+                  .arg(largest)
+                  .arg(loggedIn_ ? QString() : QStringLiteral(" before the login"));
         return ReadResult::Oversized;
     }
     if (!SendAll(link::kAcknowledge, sizeof link::kAcknowledge))

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
+
 namespace zk::server {
 
 // One request as it arrived: the text part (GB18030 bytes) and the binary part.
@@ -32,11 +34,16 @@ enum class ReadResult {
     Malformed, // a header the protocol does not allow; `why` says what
     Oversized, // a request larger than the largest frame
     Broken,    // the connection failed or closed in the middle of a request
+    NoLogin,   // no login within the handshake time
 };
 
 struct ConnectionLimits {
     qint64 maxFrame = qint64(256) << 20;
     int idleTimeoutMs = 600'000;
+    // Until the client has logged in: its requests are the small handshake ones, and it
+    // has this long from the connection to log in.
+    qint64 handshakeFrame = 64 * 1024;
+    int handshakeTimeoutMs = 5'000;
 };
 
 // The server's end of one client connection, on a non-blocking socket with poll(): it
@@ -57,8 +64,11 @@ public:
     // The client's address and port, "ip:port".
     QString PeerAddress() const { return peer_; }
 
+    // The client has logged in: the handshake's frame size and deadline no longer apply.
+    void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
+
 private:
-    enum class Wait { Ready, TimedOut, Stopped, Failed };
+    enum class Wait { Ready, TimedOut, NoLogin, Stopped, Failed };
     Wait WaitFor(short events, bool betweenRequests);
     ReadResult Receive(char* data, qint64 size, bool betweenRequests);
     bool SendAll(const char* data, qint64 size);
@@ -69,6 +79,8 @@ private:
     QString peer_;
     // Set once the stop was seen: started requests then get a short grace only.
     bool stopping_ = false;
+    bool loggedIn_ = false;
+    std::chrono::steady_clock::time_point loginDeadline_;
 };
 
 } // namespace zk::server

@@ -4,6 +4,7 @@
 #include "data/link/link_protocol.h"
 #include "server/file_store.h"
 #include "server/server_log.h"
+#include "server/session_slots.h"
 #include "server/token_issuer.h"
 #include "util/codec.h"
 #include "util/numbers.h"
@@ -24,7 +25,8 @@ const QString kNotLoggedIn = QStringLiteral("未登录服务器");
 const QString kBadRequest = QStringLiteral("请求格式错误");
 const QString kUnknownRequest = QStringLiteral("不支持的请求");
 const QString kSeparatorInResult = QStringLiteral("查询结果中含有分隔字符(0x1D或0x1E),不能传送");
-const QString kResultTooLarge = QStringLiteral("结果太大,不能传送");
+const QString kResultTooLarge = QStringLiteral("结果太大,超过%1MB的上限,不能传送");
+const QString kServerFull = QStringLiteral("服务器的连接已满(%1个),请稍后再试");
 const QString kBadFileName = QStringLiteral("文件名不合法");
 
 Reply Ok(const QString& text = {})
@@ -135,6 +137,8 @@ RequestHandler::~RequestHandler()
         Log(QStringLiteral("closed inside a transaction: rolled back"));
         EndTransaction();
     }
+    session_.Close();
+    LeavePlace();
 }
 
 void RequestHandler::Log(const QString& text) const
@@ -152,6 +156,24 @@ void RequestHandler::EndTransaction()
 Reply RequestHandler::Failure() const
 {
     return Refuse(session_.errorText.isEmpty() ? session_.errorDetail : session_.errorText);
+}
+
+bool RequestHandler::TakePlace()
+{
+    if (!context_.places || holdsPlace_)
+        return true;
+    holdsPlace_ = context_.places->Acquire(context_.slotWaitMs);
+    if (!holdsPlace_)
+        Log(QStringLiteral("login refused: all %1 places are taken")
+                .arg(context_.places->Places()));
+    return holdsPlace_;
+}
+
+void RequestHandler::LeavePlace()
+{
+    if (holdsPlace_ && context_.places)
+        context_.places->Release();
+    holdsPlace_ = false;
 }
 
 bool RequestHandler::OpenSession()
@@ -183,7 +205,7 @@ Reply RequestHandler::Handle(const Request& request, bool& close)
             reply = Database(request.code, text, request.binary);
     }
     if (reply.text.size() + reply.binary.size() > context_.maxReply)
-        reply = Refuse(kResultTooLarge);
+        reply = Refuse(kResultTooLarge.arg(context_.maxReply >> 20));
     return reply;
 }
 
@@ -206,9 +228,14 @@ Reply RequestHandler::Handshake(qint32 code, const QString& text, bool& close)
         return Refuse(kBadToken);
     }
     if (code == link::kCommand && text == link::kOpenText && tokenAccepted_) {
+        if (!TakePlace()) {
+            close = true;
+            return Refuse(kServerFull.arg(context_.places->Places()));
+        }
         open_ = OpenSession();
         if (open_)
             return Ok();
+        LeavePlace();
         close = true;
         return Failure();
     }
@@ -226,6 +253,7 @@ Reply RequestHandler::Command(const QString& text)
             EndTransaction();
         session_.Close();
         open_ = false;
+        LeavePlace();
         return Ok();
     }
     if (text == link::kTypeText)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/link/link_protocol.h"
 #include "data/session/db_session.h"
 #include "server/client_connection.h"
 
@@ -9,6 +10,7 @@ namespace zk::server {
 
 class FileStore;
 class ServerLog;
+class SessionSlots;
 class TokenIssuer;
 
 // What every connection's handler shares.
@@ -17,7 +19,11 @@ struct ServiceContext {
     const TokenIssuer* tokens = nullptr;
     const FileStore* files = nullptr;
     ServerLog* log = nullptr;
-    qint64 maxReply = qint64(1) << 30;
+    // The places of logged-in clients; null: no limit.
+    SessionSlots* places = nullptr;
+    // How long an "Open" waits for a place when all are taken.
+    int slotWaitMs = 3000;
+    qint64 maxReply = link::kMaxReplyBytes;
 };
 
 // The requests of one client connection, answered by the connection's own direct session:
@@ -39,6 +45,8 @@ public:
 
     // The reply to one request; `close` is set when the connection must end after it.
     Reply Handle(const Request& request, bool& close);
+    // The client has logged in ("Open" accepted) and holds a place.
+    bool LoggedIn() const { return open_; }
 
 private:
     Reply Handshake(qint32 code, const QString& text, bool& close);
@@ -49,6 +57,8 @@ private:
     Reply File(const QString& text, const QByteArray& binary);
     Reply Failure() const;
     bool OpenSession();
+    bool TakePlace();
+    void LeavePlace();
     void EndTransaction();
     void Log(const QString& text) const;
 
@@ -58,6 +68,7 @@ private:
     bool tokenAccepted_ = false;
     bool open_ = false;
     bool inTransaction_ = false;
+    bool holdsPlace_ = false;
 };
 
 } // namespace zk::server

@@ -52,6 +52,8 @@ QString EndReason(ReadResult read, const QString& why)
         return QStringLiteral("frame too large (") + why + u')';
     case ReadResult::Broken:
         return QStringLiteral("connection broken inside a request");
+    case ReadResult::NoLogin:
+        return QStringLiteral("no login within the handshake time");
     case ReadResult::Ok:
     case ReadResult::Closed:
     case ReadResult::Stopped:
@@ -70,12 +72,13 @@ ZkServer::ZkServer(ServerConfig config, ServerLog& log)
     : config_(std::move(config))
     , log_(log)
     , files_(config_.files)
+    , slots_(config_.maxConnections)
 {
     context_.db = config_.db;
     context_.tokens = &tokens_;
     context_.files = &files_;
     context_.log = &log_;
-    context_.maxReply = std::numeric_limits<qint32>::max();
+    context_.places = &slots_;
 }
 
 ZkServer::~ZkServer()
@@ -128,7 +131,8 @@ bool ZkServer::Bind(QString& error)
             continue;
         const int on = 1;
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, 128) == 0) {
+        // A long queue: a crowd of clients logging in at once waits there, never refused.
+        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, SOMAXCONN) == 0) {
             sockaddr_storage bound{};
             socklen_t length = sizeof bound;
             getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
@@ -160,14 +164,17 @@ void ZkServer::Run(int stopFd)
 void ZkServer::Accept(int stopFd)
 {
     for (;;) {
-        pollfd entries[2] = {{listenFd_, POLLIN, 0}, {stopFd, POLLIN, 0}};
-        const int rc = ::poll(entries, 2, 1000);
+        // With the handshake places full, new connections wait in the listen queue until
+        // one frees up (a connection that does not log in ends within seconds).
+        const bool full = PendingConnections() >= kMaxPendingConnections;
+        pollfd entries[2] = {{stopFd, POLLIN, 0}, {listenFd_, POLLIN, 0}};
+        const int rc = ::poll(entries, full ? 1 : 2, full ? 50 : 1000);
         Reap(false);
         if (rc < 0 && errno != EINTR)
             return;
-        if (entries[1].revents)
+        if (entries[0].revents)
             return;
-        if (rc <= 0 || !(entries[0].revents & POLLIN))
+        if (full || rc <= 0 || !(entries[1].revents & POLLIN))
             continue;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
@@ -178,12 +185,6 @@ void ZkServer::Accept(int stopFd)
                           QString::fromLocal8Bit(std::strerror(errno)));
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
-            continue;
-        }
-        if (qsizetype(workers_.size()) >= config_.maxConnections) {
-            log_.Line(
-                QStringLiteral("connection refused: %1 connections are open").arg(workers_.size()));
-            ::close(fd);
             continue;
         }
         // Requests wait for a three-byte acknowledgement; Nagle would hold it and the
@@ -217,6 +218,15 @@ void ZkServer::Reap(bool all)
     }
 }
 
+int ZkServer::PendingConnections() const
+{
+    int pending = 0;
+    for (const auto& worker : workers_)
+        if (!worker->done && !worker->loggedIn)
+            ++pending;
+    return pending;
+}
+
 void ZkServer::Serve(int fd, int stopFd, Worker& worker)
 {
     ConnectionLimits limits;
@@ -229,7 +239,7 @@ void ZkServer::Serve(int fd, int stopFd, Worker& worker)
     // server (the handler rolls its transaction back on the way out).
     try {
         RequestHandler handler(context_, peer);
-        Converse(connection, handler);
+        Converse(connection, handler, worker);
     } catch (const std::exception& error) {
         log_.Line(peer + QStringLiteral(" request failed (") +
                   QString::fromLocal8Bit(error.what()) + QStringLiteral("): connection closed"));
@@ -237,7 +247,7 @@ void ZkServer::Serve(int fd, int stopFd, Worker& worker)
     worker.done = true;
 }
 
-void ZkServer::Converse(ClientConnection& connection, RequestHandler& handler)
+void ZkServer::Converse(ClientConnection& connection, RequestHandler& handler, Worker& worker)
 {
     const QString peer = connection.PeerAddress();
     for (;;) {
@@ -252,6 +262,8 @@ void ZkServer::Converse(ClientConnection& connection, RequestHandler& handler)
         }
         bool close = false;
         const Reply reply = handler.Handle(request, close);
+        worker.loggedIn = handler.LoggedIn();
+        connection.SetLoggedIn(handler.LoggedIn());
         if (!connection.SendReply(reply)) {
             log_.Line(peer + QStringLiteral(" reply not delivered: connection closed"));
             return;

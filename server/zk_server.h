@@ -3,6 +3,7 @@
 #include "server/file_store.h"
 #include "server/request_handler.h"
 #include "server/server_config.h"
+#include "server/session_slots.h"
 #include "server/token_issuer.h"
 
 #include <QString>
@@ -18,7 +19,11 @@ class ClientConnection;
 class ServerLog;
 
 // The listener of zk_server: one worker thread per client connection, each with its own
-// direct session, up to the configured number of connections (more are closed at once).
+// direct session. MAX_CONNECTIONS is the number of logged-in clients (each holds a
+// database connection); a client that logs in while all are taken waits a moment for a
+// place, else it is told that the server is full. Connections that have not logged in
+// hold no place: they may send only small frames and must log in within seconds, and at
+// most kMaxPendingConnections of them are served at once (more wait in the listen queue).
 class ZkServer {
 public:
     ZkServer(ServerConfig config, ServerLog& log);
@@ -42,18 +47,23 @@ private:
     struct Worker {
         std::thread thread;
         std::atomic<bool> done{false};
+        std::atomic<bool> loggedIn{false};
     };
+
+    static constexpr int kMaxPendingConnections = 1024;
 
     bool Bind(QString& error);
     void Accept(int stopFd);
     void Serve(int fd, int stopFd, Worker& worker);
-    void Converse(ClientConnection& connection, RequestHandler& handler);
+    void Converse(ClientConnection& connection, RequestHandler& handler, Worker& worker);
     void Reap(bool all);
+    int PendingConnections() const;
 
     ServerConfig config_;
     ServerLog& log_;
     TokenIssuer tokens_;
     FileStore files_;
+    SessionSlots slots_;
     ServiceContext context_;
     int listenFd_ = -1;
     QString address_;

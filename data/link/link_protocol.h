@@ -37,6 +37,9 @@ enum RequestCode : qint32 {
     kFile = 104,
 };
 
+// The largest reply payload: the server refuses to send more, the client to receive more.
+constexpr qint64 kMaxReplyBytes = qint64(1) << 30;
+
 // Separates the fields of a group, and the groups of a text.
 inline const QString GS = QString(QChar(0x1D));
 inline const QString RS = QString(QChar(0x1E));
@@ -63,5 +66,6 @@ inline const QString kNoSuchFile = QStringLiteral("文件不存在");
 inline const QString kNetworkError = QStringLiteral("网络错误!");
 inline const QString kCannotConnect = QStringLiteral("不能连接服务器,请检查网络或者服务器!");
 inline const QString kBadResultFormat = QStringLiteral("结果数据格式异常!");
+inline const QString kReplyTooLarge = QStringLiteral("服务端的结果超过可接收的大小,不能接收!");
 
 } // namespace zk::link

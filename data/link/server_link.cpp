@@ -77,7 +77,9 @@ int CServerLink::Request(qint32 code, const QString& text, Check check, ServerRe
         return reply.status;
     lastError.clear();
     if (!carried)
-        lastError = check == Check::Connection ? link::kCannotConnect : link::kNetworkError;
+        lastError = reply.failure == FrameFailure::TooLarge ? link::kReplyTooLarge
+                    : check == Check::Connection            ? link::kCannotConnect
+                                                            : link::kNetworkError;
     else if (reply.status < 0)
         lastError = reply.serverMessage;
     else if (reply.status == 0)
@@ -93,6 +95,7 @@ bool CServerLink::Open()
         return true;
     if (!socket.connected && !socket.Connect(host, port)) {
         lastError = link::kCannotConnect;
+        lastStatus = -2; // the network, not the server
         return false;
     }
     ServerReply reply;

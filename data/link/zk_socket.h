@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/link/link_protocol.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
@@ -19,7 +21,7 @@ struct LinkLimits {
     int requestTimeoutMs = 600'000;
     // The largest reply payload accepted; a larger announcement fails the request
     // before anything is allocated.
-    qint64 maxPayload = qint64(1) << 30;
+    qint64 maxPayload = link::kMaxReplyBytes;
 };
 
 // How a send, a receive or a wait ended.

@@ -309,4 +309,10 @@ CServerLink* ServerLinkOf(CDbSession& session)
     return ops ? &ops->link() : nullptr;
 }
 
+QString ServerRefusal(CDbSession& session)
+{
+    const CServerLink* link = session.useServer ? ServerLinkOf(session) : nullptr;
+    return link && link->lastStatus == -1 ? link->lastError : QString();
+}
+
 } // namespace zk

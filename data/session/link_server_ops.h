@@ -72,4 +72,8 @@ private:
 // the file store operations); null when the session has another server implementation.
 CServerLink* ServerLinkOf(CDbSession& session);
 
+// The server's reason when it refused the session's last request (a full server, a
+// wrong token); empty when the request went through or the network failed.
+QString ServerRefusal(CDbSession& session);
+
 } // namespace zk

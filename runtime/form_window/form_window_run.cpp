@@ -1,3 +1,4 @@
+#include "data/session/link_server_ops.h"
 #include "forms/controls/control_values.h"
 #include "forms/grid/list_ctrl_ex.h"
 #include "runtime/definition/form_events.h"
@@ -73,7 +74,10 @@ void D_T1::RunControlEvent(int windowId, const QString& eventName)
     session.lastSql.clear();
 
     if (!session.EnsureOpen()) {
-        ShowPlainBox(texts::kNetworkFailed);
+        // The server's own reason (a full server) follows when it gave one.
+        const QString refusal = ServerRefusal(session);
+        ShowPlainBox(refusal.isEmpty() ? texts::kNetworkFailed
+                                       : texts::kNetworkFailed + u'\n' + refusal);
         SwitchToMainSession();
         server_mode = true;
         return;

@@ -4,13 +4,18 @@
 #include "data/link/link_protocol.h"
 #include "data/link/zk_socket.h"
 #include "data/session/db_session.h"
+#include "data/session/link_server_ops.h"
+#include "server/request_handler.h"
 #include "server_process.h"
 
+#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -159,27 +164,114 @@ TEST_F(ServerFramesTest, AnIdleConnectionIsClosedAndTheSessionReopens)
     ExpectBystanderServed();
 }
 
-TEST(ServerLimits, ConnectionsBeyondTheLimitAreClosedAtOnce)
+// MAX_CONNECTIONS counts logged-in clients. One more waits a moment for a place and, when
+// none frees up, hears that the server is full; a place freed while it waits is its own.
+TEST(ServerLimits, ALoginBeyondThePlacesWaitsBrieflyThenHearsTheServerIsFull)
 {
     test::ServedDatabase served(test::Engine::SQLite, {u"--max-connections"_s, u"2"_s});
     ASSERT_TRUE(served.problem().isEmpty()) << served.problem().toStdString();
     CDbSession first, second, third;
-    for (CDbSession* session : {&first, &second})
+    for (CDbSession* session : {&first, &second, &third})
         session->UseServer();
     ASSERT_TRUE(first.Open());
     ASSERT_TRUE(second.Open());
-    third.UseServer();
     EXPECT_FALSE(third.Open());
-    EXPECT_TRUE(served.LogText().contains(u"connection refused: 2 connections are open"_s));
-    // A place frees up when a client leaves.
+    EXPECT_EQ(third.errorDetail, u"服务器的连接已满(2个),请稍后再试"_s);
+    EXPECT_EQ(ServerRefusal(third), third.errorDetail);
+    EXPECT_TRUE(served.LogText().contains(u"login refused: all 2 places are taken"_s));
+
+    bool opened = false;
+    std::thread waiting([&] { opened = third.Open(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     first.Close();
-    bool reopened = false;
-    for (int i = 0; i < 50 && !reopened; ++i) {
-        reopened = third.Open();
-        if (!reopened)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    waiting.join();
+    EXPECT_TRUE(opened) << third.errorDetail.toStdString();
+    QString value;
+    EXPECT_TRUE(third.IsFind(u"SELECT 6 * 7"_s, value));
+    EXPECT_EQ(value, u"42"_s);
+}
+
+// Connections that never log in hold no place: with 250 of them open a real client logs in
+// at once. They may send only small frames, and the server ends them after a few seconds.
+TEST(ServerLimits, ConnectionsThatNeverLogInLockNobodyOut)
+{
+    test::ServedDatabase served(test::Engine::SQLite, {u"--max-connections"_s, u"20"_s});
+    ASSERT_TRUE(served.problem().isEmpty()) << served.problem().toStdString();
+    std::vector<std::unique_ptr<CZkSocket>> idle;
+    for (int i = 0; i < 250; ++i) {
+        idle.push_back(std::make_unique<CZkSocket>());
+        ASSERT_TRUE(idle.back()->Connect(u"127.0.0.1"_s, served.port())) << i;
     }
-    EXPECT_TRUE(reopened);
+    QElapsedTimer clock;
+    clock.start();
+    CDbSession client;
+    client.UseServer();
+    ASSERT_TRUE(client.Open()) << client.errorDetail.toStdString();
+    QString value;
+    EXPECT_TRUE(client.IsFind(u"SELECT 1 + 1"_s, value));
+    EXPECT_EQ(value, u"2"_s);
+    EXPECT_LT(clock.elapsed(), 3000) << "a liveness bound, far below any time-out";
+
+    CZkSocket large;
+    ASSERT_TRUE(large.Connect(u"127.0.0.1"_s, served.port()));
+    ASSERT_EQ(large.SendAll(Words(1, link::kLogin, 0, 1 << 20)), SocketResult::Ok);
+    QByteArray received;
+    EXPECT_TRUE(ClosedByServer(large, received));
+    EXPECT_TRUE(served.LogText().contains(u"before the login"_s));
+
+    CZkSocket& silent = *idle.front();
+    silent.limits.requestTimeoutMs = 8000;
+    char byte = 0;
+    qint64 got = 0;
+    EXPECT_EQ(silent.ReceiveAll(&byte, 1, got), SocketResult::Closed);
+    EXPECT_TRUE(served.LogText().contains(u"no login within the handshake time"_s));
+}
+
+// Both ends take the same largest reply; a reply over the client's limit says so instead
+// of reading as a network failure.
+TEST(ServerLimits, AReplyOverTheLimitIsReportedAsSuch)
+{
+    EXPECT_EQ(server::ServiceContext{}.maxReply, LinkLimits{}.maxPayload);
+    test::ServedDatabase served(test::Engine::SQLite);
+    ASSERT_TRUE(served.problem().isEmpty()) << served.problem().toStdString();
+    CDbSession client;
+    client.UseServer();
+    ASSERT_TRUE(client.Open());
+    ServerLinkOf(client)->socket.limits.maxPayload = 64;
+    QString value;
+    EXPECT_FALSE(client.IsFind(u"SELECT printf('%.200c', 'x')"_s, value));
+    EXPECT_EQ(client.errorDetail, link::kReplyTooLarge) << client.errorText.toStdString();
+}
+
+// A crowd logging in at once, each with the start-up handshake first, as the client does.
+TEST(ServerLimits, TwoHundredClientsLoggingInAtOnceAreAllServed)
+{
+    test::ServedDatabase served(test::Engine::SQLite);
+    ASSERT_TRUE(served.problem().isEmpty()) << served.problem().toStdString();
+    constexpr int kClients = 200;
+    std::atomic<int> served_count{0};
+    std::vector<std::thread> clients;
+    std::mutex mutex;
+    QStringList failures;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&] {
+            const bool handshake = !served.Handshake().isEmpty();
+            CDbSession session;
+            session.UseServer();
+            QString value;
+            if (handshake && session.Open() && session.IsFind(u"SELECT 3"_s, value) &&
+                value == u"3"_s) {
+                ++served_count;
+            } else {
+                std::lock_guard lock(mutex);
+                failures.append(session.errorText + u' ' + session.errorDetail);
+            }
+            session.Close();
+        });
+    }
+    for (std::thread& t : clients)
+        t.join();
+    EXPECT_EQ(served_count, kClients) << failures.join(u'|').toStdString();
 }
 
 } // namespace
