@@ -27,7 +27,7 @@ public:
     std::optional<QString> EditText(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
     bool RedirectPrintJob(QPrinter&, const QString&, bool) override { return false; }
-    void RunFailed(QWidget*, const QString&) override {}
+    void RunFailed(QWidget*, const QString&, const QString&) override {}
 };
 
 // 300 controls in rows of six, the kinds in the proportions of the test

@@ -62,7 +62,7 @@ bool DesktopInteraction::RedirectPrintJob(QPrinter&, const QString&, bool)
     return false;
 }
 
-void DesktopInteraction::RunFailed(QWidget*, const QString&) {}
+void DesktopInteraction::RunFailed(QWidget*, const QString&, const QString&) {}
 
 FormInteraction& DesktopInteractionInstance()
 {

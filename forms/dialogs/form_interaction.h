@@ -56,9 +56,9 @@ public:
     // when this call has routed it elsewhere (a file): the caller then prints
     // into `printer` at once, without a print dialog or a preview window.
     virtual bool RedirectPrintJob(QPrinter& printer, const QString& title, bool preview) = 0;
-    // A form reports a failed control action (the error text that goes to the
-    // log file), after its report box.
-    virtual void RunFailed(QWidget* form, const QString& errorText) = 0;
+    // A form reports a failed control action, after its report box: the error
+    // text that goes to the log file and the database's own message beside it.
+    virtual void RunFailed(QWidget* form, const QString& errorText, const QString& errorDetail) = 0;
 };
 
 // The real dialogs of the desktop: ShowBox or the system's box, QFileDialog,
@@ -72,7 +72,7 @@ public:
     std::optional<QString> EditText(QWidget* parent, const QString& text) override;
     std::optional<QColor> PickColour(QWidget* parent, const QColor& initial) override;
     bool RedirectPrintJob(QPrinter& printer, const QString& title, bool preview) override;
-    void RunFailed(QWidget* form, const QString& errorText) override;
+    void RunFailed(QWidget* form, const QString& errorText, const QString& errorDetail) override;
 };
 
 // The desktop's interaction; it keeps no state, so one object serves all.

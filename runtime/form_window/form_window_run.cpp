@@ -171,7 +171,7 @@ void D_T1::ReportRun(bool ok)
     if (crashed_) {
         AppendToLog(error_text);
         ShowBox(texts::kGenericFailure, texts::kCaption);
-        InteractionFor(this).RunFailed(this, error_text);
+        InteractionFor(this).RunFailed(this, error_text, session.errorDetail);
     } else if (!ok && !error_text.isEmpty()) {
         ReportFailedRun();
     } else if (!ok && !message_text.isEmpty()) {
@@ -207,7 +207,7 @@ void D_T1::ReportFailedRun()
 {
     AppendToLog(error_text);
     ShowBox(FailedRunMessage(error_text), texts::kCaption);
-    InteractionFor(this).RunFailed(this, error_text);
+    InteractionFor(this).RunFailed(this, error_text, session.errorDetail);
 }
 
 QString D_T1::LogFilePath()

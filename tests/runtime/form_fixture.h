@@ -54,7 +54,10 @@ public:
     std::optional<QString> EditText(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
     bool RedirectPrintJob(QPrinter&, const QString&, bool) override { return false; }
-    void RunFailed(QWidget*, const QString& errorText) override { failures.append(errorText); }
+    void RunFailed(QWidget*, const QString& errorText, const QString&) override
+    {
+        failures.append(errorText);
+    }
 
     FormFixture* fixture = nullptr;
     QStringList failures; // the error texts of the failed runs
