@@ -4,6 +4,7 @@
 #include "formrun/step_vocabulary.h"
 #include "forms/controls/zk_edit.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -122,6 +123,10 @@ void TypeInto(FormRunner& runner, QWidget* control, const QString& text)
     QWidget* target = KeyTarget(control);
     Focus(runner, target);
     SelectAll(target);
+    // A drop list without an edit field searches its items as keys come; a
+    // person's pause before typing starts the search afresh.
+    if (auto* list = qobject_cast<QComboBox*>(target))
+        list->view()->keyboardSearch(QString());
     if (text.isEmpty()) {
         SendKey(target, Qt::Key_Delete, KeyText(Qt::Key_Delete));
         return;
