@@ -1,10 +1,11 @@
-// The steps of grids and trees: select, tick, edit, tree, dump.
+// The steps of grids, trees and tab pages: select, tick, edit, tree, page, dump.
 
 #include "formrun/form_runner.h"
 #include "formrun/step_file.h"
 #include "formrun/step_support.h"
 #include "formrun/step_vocabulary.h"
 #include "formrun/transcript.h"
+#include "forms/controls/zk_tab_ctrl.h"
 #include "forms/controls/zk_tree_ctrl.h"
 #include "forms/grid/list_ctrl_ex.h"
 #include "util/tsv.h"
@@ -106,6 +107,23 @@ StepResult SelectTreeItem(FormRunner& runner, const Step& step)
     return StepResult::Ok();
 }
 
+// A click on a tab: the page's controls are shown (and can be clicked).
+StepResult Page(FormRunner& runner, const Step& step)
+{
+    QString problem;
+    QWidget* control = runner.Control(step.args[0], problem);
+    if (!control)
+        return StepResult::Fail(problem);
+    auto* tabs = qobject_cast<CZkTabCtrl*>(control);
+    if (!tabs)
+        return StepResult::Fail(QStringLiteral("控件 %1 不是分页控件").arg(step.args[0]));
+    const std::optional<int> page = IndexOf(step.args[1], tabs->PageCount(), u"页"_s, problem);
+    if (!page)
+        return StepResult::Fail(problem);
+    tabs->ShowPage(*page);
+    return StepResult::Ok();
+}
+
 StepResult Dump(FormRunner& runner, const Step& step)
 {
     QString problem;
@@ -156,6 +174,12 @@ std::vector<StepSpec> GridSteps()
          SelectTreeItem,
          R::Drive,
          QStringLiteral("tree TREE UID")},
+        {QStringLiteral("page"),
+         {A::Number, A::Number},
+         {},
+         Page,
+         R::Drive,
+         QStringLiteral("page PANEL N")},
         {QStringLiteral("dump"), {A::Number}, {}, Dump, R::Other, QStringLiteral("dump GRID")},
     };
 }
