@@ -11,7 +11,6 @@
 #include "forms/controls/zk_tree_ctrl.h"
 #include "forms/grid/list_ctrl_ex.h"
 #include "runtime/form_window/form_window.h"
-#include "util/tsv.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,12 +24,9 @@ namespace zk::formrun {
 namespace {
 
 const QString kClosed = QStringLiteral("窗口已关闭");
-
-QString SessionProblem(const CDbSession& session)
-{
-    return session.errorDetail.isEmpty() ? session.errorText
-                                         : session.errorText + u'\n' + session.errorDetail;
-}
+// Why OpenFormWindow gave no window.
+const QString kNotShown =
+    QStringLiteral("定义不是有效的 XML，head 没有 pos，或窗口在初始化时关闭了自己");
 
 } // namespace
 
@@ -63,8 +59,7 @@ bool FormRunner::OpenForm(const FormRunOptions& options, QString& error)
                               QStringLiteral("0"), QFileInfo(options.formFile).completeBaseName(),
                               QString());
         if (!form)
-            error = QStringLiteral("窗口定义 %1 不能打开: 不是有效的 XML，或 head 没有 pos")
-                        .arg(options.formFile);
+            error = QStringLiteral("窗口定义 %1 没有打开: %2").arg(options.formFile, kNotShown);
     } else {
         // The name of the navigation item, as the main window passes it on.
         CDbSession session;
@@ -84,8 +79,7 @@ bool FormRunner::OpenForm(const FormRunOptions& options, QString& error)
         form = OpenFormWindowByUid(context, options.uid, 1, name, QString(), QString(), QString(),
                                    &error);
         if (!form && error.isEmpty())
-            error = QStringLiteral("菜单 %1 的窗口不能打开: 定义不是有效的 XML，或 head 没有 pos")
-                        .arg(options.uid);
+            error = QStringLiteral("菜单 %1 的窗口没有打开: %2").arg(options.uid, kNotShown);
     }
     if (!form)
         return false;
@@ -217,7 +211,11 @@ bool FormRunner::Query(const QString& sql, QStringList& lines, QString& error)
     if (!ok)
         error = SessionProblem(session);
     session.Close();
-    lines = TsvLines(values, names.size());
+    // The values as they are: a tab or a line break inside one is written as such in
+    // the step file's text too.
+    lines.clear();
+    for (qsizetype i = 0; names.size() > 0 && i < values.size(); i += names.size())
+        lines.append(values.mid(i, names.size()).join(u'\t'));
     return ok;
 }
 

@@ -65,7 +65,8 @@ public:
     void Settle(int ms = 0);
 
     // The rows of a query through a session like the form's main session
-    // (also after the form closed): one TSV line a row, without the header.
+    // (also after the form closed): one line a row, its values joined by tabs,
+    // without the header.
     bool Query(const QString& sql, QStringList& lines, QString& error);
 
 private:

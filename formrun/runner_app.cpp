@@ -22,13 +22,13 @@ namespace {
 const QString kIni = QStringLiteral("cfg.ini");
 const QString kServer = QStringLiteral("SERVER");
 
+} // namespace
+
 QString SessionProblem(const CDbSession& session)
 {
     return session.errorDetail.isEmpty() ? session.errorText
                                          : session.errorText + u'\n' + session.errorDetail;
 }
-
-} // namespace
 
 FormRunApp::FormRunApp()
     : serverContext_([this] { return ServerContextOf(link_); })
@@ -152,8 +152,11 @@ bool FormRunApp::LogIn(CDbSession& session, const FormRunOptions& options, QStri
         return false;
     }
     const bool found = LoadSessionUser(session, state_, QStringLiteral("1"));
-    if (!found)
-        error = QStringLiteral("用户表 c_user 中没有 uid 为 1 的用户\n") + SessionProblem(session);
+    if (!found) {
+        error = QStringLiteral("用户表 c_user 中没有 uid 为 1 的用户");
+        if (!session.errorDetail.isEmpty())
+            error += u'\n' + session.errorDetail;
+    }
     session.Close();
     return found;
 }

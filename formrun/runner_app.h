@@ -27,6 +27,9 @@ namespace zk::formrun {
 
 struct FormRunOptions;
 
+// A session's failure for the user: its error text and the database's message.
+QString SessionProblem(const CDbSession& session);
+
 class FormRunApp {
 public:
     FormRunApp();

@@ -5,6 +5,7 @@
 #include "formrun/step_support.h"
 #include "formrun/step_vocabulary.h"
 #include "forms/controls/control_values.h"
+#include "forms/controls/zk_edit.h"
 #include "runtime/definition/form_events.h"
 #include "runtime/form_window/form_window.h"
 
@@ -38,6 +39,8 @@ StepResult Type(FormRunner& runner, const Step& step)
     QWidget* control = ReachableControl(runner, step.args[0], problem);
     if (!control)
         return StepResult::Fail(problem);
+    if (auto* box = qobject_cast<ZkEdit*>(control); box && box->IsReadOnly())
+        return StepResult::Fail(QStringLiteral("控件 %1 只读").arg(step.args[0]));
     TypeInto(runner, control, step.args[1]);
     return StepResult::Ok();
 }

@@ -171,12 +171,13 @@ TEST_F(FormRunTest, AFailingExpectGivesExitOneAndAClearLine)
 {
     const Outcome run = RunSteps(QStringLiteral("expect text 3 \"甲\"\nset 3 \"乙\\t丙\"\n"
                                                 "expect text 3 \"乙\"\nexpect rows 20 3\n"
-                                                "click 10\n"));
+                                                "click 10\ntype 11 \"改\"\n"));
     EXPECT_EQ(run.status, 1) << run.out.toStdString();
     EXPECT_EQ(run.lines,
               (QStringList{"FAIL 1: expect text 3 \"甲\": \"\"", "ok 2: set 3 \"乙\\t丙\"",
                            "FAIL 3: expect text 3 \"乙\": \"乙\\t丙\"", "ok 4: expect rows 20 3",
-                           "FAIL 5: click 10: 控件 10 已禁用", "1 passed, 3 failed"}));
+                           "FAIL 5: click 10: 控件 10 已禁用",
+                           "FAIL 6: type 11 \"改\": 控件 11 只读", "1 passed, 4 failed"}));
 }
 
 TEST_F(FormRunTest, BadInputGivesExitTwoWithTheLine)

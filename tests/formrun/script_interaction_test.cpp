@@ -24,6 +24,19 @@
 namespace zk::formrun {
 namespace {
 
+// A new company database (SQLite) in `folder`; its connection string, empty on failure.
+QString MakeCompany(const QString& folder)
+{
+    const QString connection =
+        QStringLiteral("Provider=SQLite;Data Source=") + folder + QStringLiteral("/c.db");
+    CDbSession db;
+    db.SetConnectionString(connection);
+    QString message;
+    if (!db.Open() || !InitCompanyDatabase(db, CompanySetup{QStringLiteral("甲")}, message))
+        return {};
+    return connection;
+}
+
 class ScriptInteractionTest : public ::testing::Test {
 protected:
     QStringList Lines() const { return text.split(u'\n', Qt::SkipEmptyParts); }
@@ -38,12 +51,8 @@ protected:
 TEST_F(ScriptInteractionTest, TheDialogsOfAFormsControlsAreAnsweredFromTheScript)
 {
     test::ScopedHome home;
-    const QString connection =
-        QStringLiteral("Provider=SQLite;Data Source=") + home.file(QStringLiteral("c.db"));
-    CDbSession db;
-    db.SetConnectionString(connection);
-    QString message;
-    ASSERT_TRUE(db.Open() && InitCompanyDatabase(db, CompanySetup{QStringLiteral("甲")}, message));
+    const QString connection = MakeCompany(home.path());
+    ASSERT_FALSE(connection.isEmpty());
     SessionState state;
     state.userid = QStringLiteral("1");
     AppContext app;
@@ -111,13 +120,8 @@ TEST_F(ScriptInteractionTest, FilesOpensAndPrintJobs)
 TEST(FormRunInProcessTest, ClipboardAndAFormWithoutSteps)
 {
     QTemporaryDir dir;
-    const QString connection =
-        QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("c.db"));
-    CDbSession db;
-    db.SetConnectionString(connection);
-    QString message;
-    ASSERT_TRUE(db.Open() && InitCompanyDatabase(db, CompanySetup{QStringLiteral("甲")}, message));
-    db.Close();
+    const QString connection = MakeCompany(dir.path());
+    ASSERT_FALSE(connection.isEmpty());
     QFile form(dir.filePath(QStringLiteral("f.xml")));
     ASSERT_TRUE(form.open(QIODevice::WriteOnly));
     form.write("<html version='1.0' id='0'><head title='空' pos='0,0,200,100'/><body><dialog>"
@@ -142,6 +146,7 @@ TEST(FormRunInProcessTest, ClipboardAndAFormWithoutSteps)
     EXPECT_EQ(out, QStringLiteral("ok 1: expect clipboard \"复制的\"\nok 2: expect text 1 \"甲\"\n"
                                   "2 passed, 0 failed\n"));
     // The open log of a form file: menu uid 0 and the file's name.
+    CDbSession db;
     db.SetConnectionString(connection);
     ASSERT_TRUE(db.Open());
     QString name;
