@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,19 +70,9 @@ protected:
 
     static Outcome RunProgram(const QStringList& arguments)
     {
-        QProcess process;
-        process.start(BinDir() + QStringLiteral("/zk_form"), arguments);
-        Outcome run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return run;
-        }
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        run.lines = run.out.split(u'\n', Qt::SkipEmptyParts);
-        return run;
+        const RunResult result = test::RunBuiltProgram(QStringLiteral("zk_form"), arguments);
+        return Outcome{result.status, result.out, result.err,
+                       result.out.split(u'\n', Qt::SkipEmptyParts)};
     }
 
     QString Value(const QString& sql)
@@ -305,16 +294,14 @@ TEST_F(FormRunTest, RunsThroughARealServerWithTheClientsLogin)
                               File("files"), QStringLiteral("--secret"), File("server.secret")}))
         << server.Log().toStdString();
     // The form is stored under menu uid 5, as zk_admin imports the demo's forms.
-    QProcess admin;
-    admin.start(BinDir() + QStringLiteral("/zk_admin"),
-                {QStringLiteral("--db"), connection, QStringLiteral("form"),
-                 QStringLiteral("import"), Form(), QStringLiteral("--uid"), QStringLiteral("5"),
-                 QStringLiteral("--name"), QStringLiteral("夹具"), QStringLiteral("--parent"),
-                 QStringLiteral("0"), QStringLiteral("--leaf"), QStringLiteral("1"),
-                 QStringLiteral("--order"), QStringLiteral("1"), QStringLiteral("--level"),
-                 QStringLiteral("0")});
-    ASSERT_TRUE(admin.waitForFinished(30000));
-    ASSERT_EQ(admin.exitCode(), 0) << admin.readAllStandardError().toStdString();
+    const RunResult admin = test::RunBuiltProgram(
+        QStringLiteral("zk_admin"),
+        {QStringLiteral("--db"), connection, QStringLiteral("form"), QStringLiteral("import"),
+         Form(), QStringLiteral("--uid"), QStringLiteral("5"), QStringLiteral("--name"),
+         QStringLiteral("夹具"), QStringLiteral("--parent"), QStringLiteral("0"),
+         QStringLiteral("--leaf"), QStringLiteral("1"), QStringLiteral("--order"),
+         QStringLiteral("1"), QStringLiteral("--level"), QStringLiteral("0")});
+    ASSERT_EQ(admin.status, 0) << admin.err.toStdString();
     const QString address = QStringLiteral("127.0.0.1:%1").arg(server.port());
     const Outcome run = RunSteps(
         QStringLiteral(
