@@ -20,7 +20,7 @@ enum class ArgKind {
     Number,    // a whole number (an element id, a row, a column, milliseconds)
     Numbers,   // one or more whole numbers, to the end of the line
     Text,      // a text (in double quotes; a single bare word is taken too)
-    Choice,    // one of the spec's choices (an answer, a key, an event name)
+    Choice,    // one of the entry's choices (an answer, a key, an event name)
 };
 
 // The outcome of one step: `ok`, or what was found instead.
