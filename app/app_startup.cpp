@@ -12,6 +12,7 @@
 #include "forms/resources/program_images.h"
 #include "runtime/commands/command_families.h"
 #include "util/files.h"
+#include "util/ini.h"
 #include "util/module_version.h"
 #include "util/program_folder.h"
 
@@ -30,6 +31,22 @@ void RemoveFolder(const QString& path)
 {
     ClearFolder(path);
     QDir().rmdir(path);
+}
+
+// cfg.ini [DEBUG] SQL_TRACE=FILE traces the forms' statements to FILE (relative to the
+// program folder).
+void StartSqlTrace(CMainApp& app)
+{
+    const QString file =
+        ReadIni(QStringLiteral("cfg.ini"), QStringLiteral("DEBUG"), QStringLiteral("SQL_TRACE"));
+    if (file.trimmed().isEmpty())
+        return;
+    app.sql_trace = std::make_unique<SqlTraceFile>(QDir(app.program_folder).filePath(file));
+    if (!app.sql_trace->IsOpen())
+        return;
+    app.form_context.sqlTrace = app.sql_trace.get();
+    // The forms' sessions trace on the user-interface thread, which also writes db_kind.
+    app.sql_trace->SetServerDbType([&app] { return app.db_kind.toInt(); });
 }
 
 } // namespace
@@ -81,6 +98,7 @@ bool InitInstance(CMainApp& app, const StartOptions& options)
     app.program_folder = ProgramFolder();
     app.version_exe = FileVersionText();
     QDir::setCurrent(app.program_folder);
+    StartSqlTrace(app);
     app.app_icon = ProgramIcon(kWindowIconId);
     app.ConnectToServer();
     app.ReadFormConnection();

@@ -2,16 +2,15 @@
 
 #include "app/app_startup.h"
 #include "app/dialog_ip_cfg.h"
-#include "app/login_sql.h"
 #include "app/main_app.h"
 #include "app/shell_look.h"
 #include "data/schema/company_init.h"
 #include "data/session/link_server_ops.h"
 #include "forms/dialogs/zk_message_box.h"
+#include "runtime/app_state/user_login.h"
 #include "util/gui/open_with_shell.h"
 #include "util/ini.h"
 #include "util/module_version.h"
-#include "util/sysinfo.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -34,15 +33,6 @@ QString EmptyPasswordText()
 QString WrongPasswordText()
 {
     return QStringLiteral("用户名或密码错误！新用户的默认密码为 %1").arg(kDefaultAdminPassword);
-}
-
-LoginPlace Workstation(const QString& serverIp)
-{
-    LoginPlace place;
-    GetHostNameAndIp(place.hostName, place.ip);
-    GetMacAddress(place.mac);
-    place.serverIp = serverIp;
-    return place;
 }
 
 } // namespace
@@ -93,6 +83,8 @@ Dialog_Login::Dialog_Login(CMainApp& app, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &Dialog_Login::reject);
 
     session_.ConfigureServer();
+    session_.SetTrace(app.form_context.sqlTrace);
+    session_.traceAction.event = QStringLiteral("LOGIN");
     // The dialog is usable at once; the list arrives when the worker is done.
     loader_ = std::make_unique<UserListLoader>(
         this, [this](const UserListResult& result) { OnUserList(result); });
@@ -146,8 +138,6 @@ bool Dialog_Login::TryLogin()
         ShowBox(this, EmptyPasswordText(), ProgramTitle(), 0);
         return false;
     }
-    const QString digest = LoginDigest(typed);
-    const QString loginId = EscapeLoginId(enteredId);
     if (!session_.Open()) {
         // Silent as long as the network failed; a server that refuses says why (it is
         // full, say).
@@ -161,30 +151,11 @@ bool Dialog_Login::TryLogin()
         if (CServerLink* link = ServerLinkOf(session_))
             app_.SetLinkServer(link->host, link->port);
 
-    QString seenIp;
-    if (session_.useServer)
-        seenIp = session_.GetClientIp().section(QLatin1Char(':'), 0, 0);
-
-    QStringList row;
-    const int found = session_.QueryList(LoginQuerySql(loginId, digest), row);
-    const LoginPlace place = Workstation(seenIp);
-    const bool ok = found > 0 && row.size() > 2;
+    const bool ok = LogInUser(session_, app_, enteredId, typed);
     if (ok) {
-        app_.user_id = loginId;
-        app_.userid = row.value(0);
-        app_.auth = row.value(1);
-        app_.username = row.value(2);
-        app_.groupid = row.value(4);
-        app_.password = digest;
-        session_.Execute(LoginTimeSql(app_.db_kind, app_.userid));
-        session_.Execute(LoginRecordSql(app_.db_kind, app_.userid, loginId, place));
-        session_.Close();
         // The id as typed, so that the next start finds it in the list again.
         WriteIni(kIni, kServer, QStringLiteral("USER"), enteredId);
     } else {
-        app_.user_id = loginId;
-        session_.Execute(FailedLoginRecordSql(app_.db_kind, loginId, place));
-        session_.Close();
         ShowBox(this, WrongPasswordText(), ProgramTitle(), 0);
     }
     Handshake();

@@ -3,6 +3,7 @@
 #include "data/link/app_handshake.h"
 #include "data/link/server_context.h"
 #include "data/link/zk_socket.h"
+#include "data/session/sql_trace.h"
 #include "runtime/app_state/app_context.h"
 #include "runtime/commands/command_registry.h"
 #include "runtime/definition/form_cache.h"
@@ -59,6 +60,9 @@ public:
     // What every form window opened by the application reads: this object's session
     // state, its form cache and its command registry.
     AppContext form_context;
+    // cfg.ini [DEBUG] SQL_TRACE: the file the forms' statements are traced to (none when
+    // the key is empty).
+    std::unique_ptr<SqlTraceFile> sql_trace;
 
     // What every server session takes from the application; safe from any thread.
     ServerContext LinkContext() const;

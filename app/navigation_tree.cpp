@@ -1,8 +1,8 @@
 #include "app/navigation_tree.h"
 
-#include "app/login_sql.h"
 #include "app/shell_look.h"
 #include "data/session/db_session.h"
+#include "runtime/app_state/login_sql.h"
 #include "util/numbers.h"
 
 #include <QTreeWidget>

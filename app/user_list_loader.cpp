@@ -1,8 +1,8 @@
 #include "app/user_list_loader.h"
 
-#include "app/login_sql.h"
 #include "data/session/db_session.h"
 #include "data/session/link_server_ops.h"
+#include "runtime/app_state/login_sql.h"
 
 namespace zk {
 

@@ -1,38 +1,13 @@
 // query and exec: one statement through a direct session, exactly as the client runs it.
 #include "admin/admin_command.h"
 #include "data/session/db_session.h"
+#include "util/tsv.h"
 
 using namespace Qt::StringLiterals;
 
 namespace zk::admin {
 
 namespace {
-
-// A value on one line: backslash, tab and line breaks written as \\, \t, \n and \r.
-QString Field(const QString& value)
-{
-    QString text;
-    text.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'\\':
-            text += u"\\\\"_s;
-            break;
-        case u'\t':
-            text += u"\\t"_s;
-            break;
-        case u'\n':
-            text += u"\\n"_s;
-            break;
-        case u'\r':
-            text += u"\\r"_s;
-            break;
-        default:
-            text += c;
-        }
-    }
-    return text;
-}
 
 bool OneStatement(const Invocation& run, const char* command)
 {
@@ -54,16 +29,9 @@ int Query(Invocation& run)
     }
     if (names.isEmpty())
         return kOk;
-    QStringList line;
-    for (const QString& name : std::as_const(names))
-        line.append(Field(name));
-    run.out << line.join(u'\t') << '\n';
-    for (qsizetype i = 0; i < values.size(); i += names.size()) {
-        line.clear();
-        for (qsizetype c = 0; c < names.size() && i + c < values.size(); ++c)
-            line.append(Field(values[i + c]));
-        run.out << line.join(u'\t') << '\n';
-    }
+    run.out << TsvLine(names) << '\n';
+    for (const QString& line : TsvLines(values, names.size()))
+        run.out << line << '\n';
     return kOk;
 }
 

@@ -3,6 +3,7 @@
 
 #include "bench/harness/bench_harness.h"
 #include "forms/controls/control_font.h"
+#include "forms/dialogs/form_interaction.h"
 #include "runtime/commands/command_registry.h"
 #include "runtime/definition/form_cache.h"
 #include "runtime/form_window/form_window.h"
@@ -16,6 +17,18 @@
 #include <QWidget>
 
 namespace {
+
+// No form of the benchmark shows a box; should one do so, nothing waits for it.
+class SilentInteraction : public zk::FormInteraction {
+public:
+    int ShowBox(QWidget*, const zk::BoxRequest&) override { return 1; }
+    QString ChooseFile(QWidget*, const zk::FileRequest&) override { return {}; }
+    bool OpenExternal(const QString&) override { return false; }
+    std::optional<QString> EditText(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
+    bool RedirectPrintJob(QPrinter&, const QString&, bool) override { return false; }
+    void RunFailed(QWidget*, const QString&, const QString&) override {}
+};
 
 // 300 controls in rows of six, the kinds in the proportions of the test
 // fixtures' business forms: of every 20 controls 6 labels, 5 edit boxes, 5
@@ -189,7 +202,8 @@ int main(int argc, char** argv)
         QStringLiteral("Provider=SQLite;Data Source=") + home.filePath(QStringLiteral("c.db"));
     // The application works the default font out once for all its forms.
     context.defaultFont = zk::FormDefaultFont();
-    context.messageBox = [](QWidget*, const QString&, const QString&, int, bool) { return 1; };
+    SilentInteraction silent;
+    context.interaction = &silent;
     // The application's own session stays open while forms come and go, as in the
     // program: the database is not set up afresh (and its journal checkpointed away) for
     // every form.

@@ -113,6 +113,13 @@ public:
     // a backend overrides it where it can write the engine's texts straight in.
     virtual bool QueryJoined(const QString& sql, JoinedRows& rows, QString& error);
 
+    // The text the engine runs for `sql` (the SQL trace shows it); this version runs the
+    // text as written.
+    virtual QString TranslatedText(const QString& sql) const { return sql; }
+    // Rows changed on this connection so far (inserted, updated, deleted); -1 when the
+    // engine does not tell. The SQL trace reads the difference around a statement.
+    virtual qint64 ChangeCount() const { return -1; }
+
     virtual bool Begin(QString& error) = 0;
     virtual bool Commit(QString& error) = 0;
     virtual bool Rollback(QString& error) = 0;

@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace zk {
@@ -58,6 +60,8 @@ bool QtSqlConnection::Run(const QString& sql, const QVariantList& params, RowSet
         error = QtSqlErrorText(query.lastError());
         return false;
     }
+    if (!query.isSelect())
+        changes_ += std::max(query.numRowsAffected(), 0);
     if (!rows || rows->hasColumns || !query.isSelect())
         return true;
     const QSqlRecord record = query.record();

@@ -27,10 +27,15 @@ public:
     // One of the connection's transaction calls (QSqlDatabase::transaction, commit, rollback).
     bool Transact(bool (QSqlDatabase::*call)(), QString& error);
 
+    // Rows changed by the statements without a result set run so far (see
+    // Backend::ChangeCount).
+    qint64 ChangeCount() const { return changes_; }
+
 private:
     QString name_;
     QSqlDatabase db_;
     bool forwardOnly_;
+    qint64 changes_ = 0;
 };
 
 // The engine's own message of a Qt SQL error, else Qt's text.

@@ -1,4 +1,4 @@
-#include "data/session/db_session.h"
+#include "data/session/db_session_trace.h"
 
 #include "data/backends/backend.h"
 #include "data/session/backend_factory.h"
@@ -156,22 +156,26 @@ bool CDbSession::Transaction(bool (ServerOps::*server)(CDbSession&),
 
 bool CDbSession::BeginTrans()
 {
-    return Transaction(&ServerOps::BeginTrans, &Backend::Begin);
+    return Traced("BeginTrans", QString(), TraceOutcome::FalseFails,
+                  [&] { return Transaction(&ServerOps::BeginTrans, &Backend::Begin); });
 }
 
 bool CDbSession::CommitTrans()
 {
-    if (Transaction(&ServerOps::CommitTrans, &Backend::Commit))
-        return true;
-    // Nothing of the transaction is kept: callers report this as the failure it is,
-    // with the engine's reason.
-    errorText = texts::kCommitFailed + errorDetail;
-    return false;
+    return Traced("CommitTrans", QString(), TraceOutcome::FalseFails, [&] {
+        if (Transaction(&ServerOps::CommitTrans, &Backend::Commit))
+            return true;
+        // Nothing of the transaction is kept: callers report this as the failure it is,
+        // with the engine's reason.
+        errorText = texts::kCommitFailed + errorDetail;
+        return false;
+    });
 }
 
 bool CDbSession::RollbackTrans()
 {
-    return Transaction(&ServerOps::RollbackTrans, &Backend::Rollback);
+    return Traced("RollbackTrans", QString(), TraceOutcome::FalseFails,
+                  [&] { return Transaction(&ServerOps::RollbackTrans, &Backend::Rollback); });
 }
 
 QString CDbSession::GetClientIp()

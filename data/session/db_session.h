@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/session/server_ops.h"
+#include "data/session/sql_trace.h"
 
 #include <QByteArray>
 #include <QList>
@@ -118,7 +119,28 @@ public:
     void SetServerOps(std::unique_ptr<ServerOps> ops);
     ServerOps* Server() const { return server_.get(); }
 
+    // Every statement (and transaction step) goes to `sink` from now on; null stops the
+    // trace. The sink must outlive its use by the session.
+    void SetTrace(SqlTraceSink* sink) { trace_ = sink; }
+    SqlTraceSink* Trace() const { return trace_; }
+    // The action the following statements belong to, for the trace.
+    SqlTraceAction traceAction;
+
 private:
+    // How a traced operation's result tells a failure: false always fails; false may also
+    // mean "nothing found" (a failure then leaves an error text behind); below 0 fails.
+    enum class TraceOutcome { FalseFails, FalseMayBeEmpty, NegativeFails };
+    struct TraceStart;
+    // Runs `run` and, with a trace sink, records it as one statement.
+    template <class Run>
+    auto Traced(const char* operation, const QString& sql, TraceOutcome outcome, Run&& run)
+        -> decltype(run());
+    TraceStart StartTrace();
+    void FinishTrace(const TraceStart& start, const char* operation, const QString& sql,
+                     bool failed);
+    bool TraceFailed(const TraceStart& start, TraceOutcome outcome, qint64 result) const;
+    QString TranslatedText(const QString& sql) const;
+
     // Outcome of a reading statement before the operation looks at its rows.
     enum class Step { Failed, NoResultSet, Rows };
 
@@ -127,6 +149,7 @@ private:
     void OpenFailed(int state, const QString& text, const QString& detail);
     bool OpenDirect();
     Step QueryStep(const QString& sql, RowSet& rows);
+    bool QueryTableUntraced(const QString& sql, QStringList& names, QStringList& values);
     Step QueryFailed(const QString& sql, const QString& error);
     bool ExecuteDirect(const QString& sql);
     bool QueryPageDirect(const QString& select, const QString& condition, int pageSize,
@@ -146,6 +169,9 @@ private:
 
     QString connection_;
     bool isOpen_ = false;
+    SqlTraceSink* trace_ = nullptr;
+    // Rows the traced statement returned or changed, as far as the session learns them.
+    qint64 traceRows_ = -1;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<ServerOps> server_;
 };

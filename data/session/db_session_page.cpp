@@ -1,5 +1,5 @@
 #include "data/backends/backend.h"
-#include "data/session/db_session.h"
+#include "data/session/db_session_trace.h"
 #include "data/session/page_query.h"
 #include "data/session/session_texts.h"
 #include "util/numbers.h"
@@ -14,9 +14,14 @@ bool CDbSession::QueryPage(const QString& select, const QString& condition, int 
 {
     lastSql = select;
     if (useServer) {
-        return server_ ? server_->QueryPage(*this, select, condition, pageSize, pageNumber, order,
-                                            names, values, total, pageCount)
-                       : ServerMissing();
+        // The server pages by itself: one request, traced as the query it pages.
+        const QString paged =
+            trace_ ? select + u' ' + condition + u" ORDER BY "_s + order : QString();
+        return Traced("QueryPage", paged, TraceOutcome::FalseFails, [&] {
+            return server_ ? server_->QueryPage(*this, select, condition, pageSize, pageNumber,
+                                                order, names, values, total, pageCount)
+                           : ServerMissing();
+        });
     }
     return QueryPageDirect(select, condition, pageSize, pageNumber, order, names, values, total,
                            pageCount);
@@ -27,8 +32,13 @@ bool CDbSession::QueryPageDirect(const QString& select, const QString& condition
                                  QStringList& values, int& total, int& pageCount)
 {
     const QString table = PageTable(select, condition);
+    const QString countSql = PageCountSql(table);
     RowSet rows;
-    const Step step = QueryStep(PageCountSql(table), rows);
+    Step step = Step::Failed;
+    Traced("QueryPage", countSql, TraceOutcome::FalseFails, [&] {
+        step = QueryStep(countSql, rows);
+        return step == Step::Rows;
+    });
     const qsizetype column = rows.IndexOf(QStringLiteral("zk_counts"));
     if (step != Step::Rows || rows.rowCount == 0 || column < 0) {
         if (step != Step::Failed)

@@ -1,5 +1,5 @@
 #include "data/backends/backend.h"
-#include "data/session/db_session.h"
+#include "data/session/db_session_trace.h"
 #include "data/session/session_texts.h"
 
 namespace zk {
@@ -32,8 +32,10 @@ CDbSession::Step CDbSession::QueryStep(const QString& sql, RowSet& rows)
     QString error = texts::kNotConnected;
     if (!backend_ || !backend_->Query(sql, {}, rows, error))
         return QueryFailed(sql, error);
-    if (rows.hasColumns)
+    if (rows.hasColumns) {
+        traceRows_ = rows.rowCount;
         return Step::Rows;
+    }
     errorDetail = texts::kNoResultSet;
     return Step::NoResultSet;
 }
@@ -50,124 +52,148 @@ CDbSession::Step CDbSession::QueryFailed(const QString& sql, const QString& erro
 bool CDbSession::Exists(const QString& sql)
 {
     lastSql = sql;
-    if (useServer)
-        return server_ ? server_->Exists(*this, sql) : ServerMissing();
-    RowSet rows;
-    return QueryStep(sql, rows) == Step::Rows && rows.rowCount > 0;
+    return Traced("Exists", sql, TraceOutcome::FalseMayBeEmpty, [&] {
+        if (useServer)
+            return server_ ? server_->Exists(*this, sql) : ServerMissing();
+        RowSet rows;
+        return QueryStep(sql, rows) == Step::Rows && rows.rowCount > 0;
+    });
 }
 
 bool CDbSession::IsFind(const QString& sql, QString& value)
 {
     lastSql = sql;
-    if (useServer)
-        return server_ ? server_->IsFind(*this, sql, value) : ServerMissing();
-    value.clear();
-    RowSet rows;
-    switch (QueryStep(sql, rows)) {
-    case Step::Failed:
-        return false;
-    case Step::NoResultSet:
-        value = errorDetail + texts::kIsFindFailed + sql;
-        errorText += value;
-        lastState = -1;
-        return false;
-    case Step::Rows:
-        break;
-    }
-    if (rows.rowCount == 0)
-        return false;
-    value = rows.Text(0, 0);
-    return true;
+    return Traced("IsFind", sql, TraceOutcome::FalseMayBeEmpty, [&] {
+        if (useServer)
+            return server_ ? server_->IsFind(*this, sql, value) : ServerMissing();
+        value.clear();
+        RowSet rows;
+        switch (QueryStep(sql, rows)) {
+        case Step::Failed:
+            return false;
+        case Step::NoResultSet:
+            value = errorDetail + texts::kIsFindFailed + sql;
+            errorText += value;
+            lastState = -1;
+            return false;
+        case Step::Rows:
+            break;
+        }
+        if (rows.rowCount == 0)
+            return false;
+        value = rows.Text(0, 0);
+        return true;
+    });
 }
 
 int CDbSession::IsFind2(const QString& sql, QString& value)
 {
     lastSql = sql;
-    if (useServer) {
-        if (server_)
-            return server_->IsFind2(*this, sql, value);
-        ServerMissing();
-        return -1;
-    }
-    value.clear();
-    RowSet rows;
-    switch (QueryStep(sql, rows)) {
-    case Step::Failed:
-        return -1;
-    case Step::NoResultSet:
-        errorText = texts::kIsFind2Failed + u'\n' + sql;
-        value = texts::kIsFind2Failed;
-        return -1;
-    case Step::Rows:
-        break;
-    }
-    if (rows.rowCount == 0)
-        return 0;
-    value = rows.Text(0, 0);
-    return 1;
+    return Traced("IsFind2", sql, TraceOutcome::NegativeFails, [&] {
+        if (useServer) {
+            if (server_)
+                return server_->IsFind2(*this, sql, value);
+            ServerMissing();
+            return -1;
+        }
+        value.clear();
+        RowSet rows;
+        switch (QueryStep(sql, rows)) {
+        case Step::Failed:
+            return -1;
+        case Step::NoResultSet:
+            errorText = texts::kIsFind2Failed + u'\n' + sql;
+            value = texts::kIsFind2Failed;
+            return -1;
+        case Step::Rows:
+            break;
+        }
+        if (rows.rowCount == 0)
+            return 0;
+        value = rows.Text(0, 0);
+        return 1;
+    });
 }
 
 int CDbSession::QueryList(const QString& sql, QStringList& list)
 {
     lastSql = sql;
-    if (useServer) {
-        if (server_)
-            return server_->QueryList(*this, sql, list);
+    return Traced("QueryList", sql, TraceOutcome::NegativeFails, [&] {
+        if (useServer) {
+            if (server_)
+                return server_->QueryList(*this, sql, list);
+            list.clear();
+            ServerMissing();
+            return -1;
+        }
         list.clear();
-        ServerMissing();
-        return -1;
-    }
-    list.clear();
-    RowSet rows;
-    if (QueryStep(sql, rows) != Step::Rows) {
-        errorText = texts::kSqlFailed + u'\n' + sql;
-        return -1;
-    }
-    if (rows.rowCount == 0)
-        return 0;
-    list = std::move(rows.texts);
-    lastState = 1;
-    return 1;
+        RowSet rows;
+        if (QueryStep(sql, rows) != Step::Rows) {
+            errorText = texts::kSqlFailed + u'\n' + sql;
+            return -1;
+        }
+        if (rows.rowCount == 0)
+            return 0;
+        list = std::move(rows.texts);
+        lastState = 1;
+        return 1;
+    });
 }
 
 bool CDbSession::QueryFields(const QString& sql, const QStringList& names, QStringList& list)
 {
     lastSql = sql;
-    list.clear();
-    if (useServer)
-        return server_ ? server_->QueryFields(*this, sql, names, list) : ServerMissing();
-    RowSet rows;
-    const Step step = QueryStep(sql, rows);
-    if (step == Step::Failed)
-        return false;
-    auto fail = [this](const QString& detail) {
-        errorDetail = detail;
-        errorText = texts::kQueryFieldsFailed;
-        lastState = -1;
-        isOpen_ = false;
-        return false;
-    };
-    if (step == Step::NoResultSet)
-        return fail(texts::kNoResultSet);
-    if (rows.rowCount == 0) {
-        lastState = 0;
-        return false;
-    }
-    QList<qsizetype> columns;
-    QString missing;
-    if (!ColumnsOf(rows, names, columns, missing))
-        return fail(texts::kNoSuchField + missing);
-    list.reserve(rows.rowCount * columns.size());
-    for (qsizetype r = 0; r < rows.rowCount; ++r) {
-        for (const qsizetype column : std::as_const(columns))
-            list.append(rows.Text(r, column));
-    }
-    return true;
+    return Traced("QueryFields", sql, TraceOutcome::FalseMayBeEmpty, [&] {
+        list.clear();
+        if (useServer)
+            return server_ ? server_->QueryFields(*this, sql, names, list) : ServerMissing();
+        RowSet rows;
+        const Step step = QueryStep(sql, rows);
+        if (step == Step::Failed)
+            return false;
+        auto fail = [this](const QString& detail) {
+            errorDetail = detail;
+            errorText = texts::kQueryFieldsFailed;
+            lastState = -1;
+            isOpen_ = false;
+            return false;
+        };
+        if (step == Step::NoResultSet)
+            return fail(texts::kNoResultSet);
+        if (rows.rowCount == 0) {
+            lastState = 0;
+            return false;
+        }
+        QList<qsizetype> columns;
+        QString missing;
+        if (!ColumnsOf(rows, names, columns, missing))
+            return fail(texts::kNoSuchField + missing);
+        list.reserve(rows.rowCount * columns.size());
+        for (qsizetype r = 0; r < rows.rowCount; ++r) {
+            for (const qsizetype column : std::as_const(columns))
+                list.append(rows.Text(r, column));
+        }
+        return true;
+    });
 }
 
 bool CDbSession::QueryTable(const QString& sql, QStringList& names, QStringList& values)
 {
     lastSql = sql;
+    return Traced("QueryTable", sql, TraceOutcome::FalseFails, [&] {
+        const qsizetype namesBefore = names.size();
+        const qsizetype valuesBefore = values.size();
+        const bool ok = QueryTableUntraced(sql, names, values);
+        if (ok && trace_) {
+            const qsizetype columns = names.size() - namesBefore;
+            traceRows_ = columns > 0 ? (values.size() - valuesBefore) / columns : 0;
+        }
+        return ok;
+    });
+}
+
+bool CDbSession::QueryTableUntraced(const QString& sql, QStringList& names, QStringList& values)
+{
     if (useServer)
         return server_ ? server_->QueryTable(*this, sql, names, values) : ServerMissing();
     RowSet rows;
@@ -196,45 +222,50 @@ bool CDbSession::QueryTableJoined(const QString& sql, JoinedRows& rows)
         return true;
     }
     lastSql = sql;
-    QString error = texts::kNotConnected;
-    Step step = Step::Rows;
-    if (!backend_ || !backend_->QueryJoined(sql, rows, error)) {
-        step = QueryFailed(sql, error);
-    } else if (!rows.hasColumns) {
-        errorDetail = texts::kNoResultSet;
-        step = Step::NoResultSet;
-    }
-    if (step != Step::Rows) {
-        errorText = texts::kSqlFailed + u'\n' + sql;
-        return false;
-    }
-    return true;
+    return Traced("QueryTable", sql, TraceOutcome::FalseFails, [&] {
+        QString error = texts::kNotConnected;
+        Step step = Step::Rows;
+        if (!backend_ || !backend_->QueryJoined(sql, rows, error)) {
+            step = QueryFailed(sql, error);
+        } else if (!rows.hasColumns) {
+            errorDetail = texts::kNoResultSet;
+            step = Step::NoResultSet;
+        }
+        if (step != Step::Rows) {
+            errorText = texts::kSqlFailed + u'\n' + sql;
+            return false;
+        }
+        traceRows_ = rows.rowCount;
+        return true;
+    });
 }
 
 bool CDbSession::ReadBinary(const QString& sql, const QStringList& names,
                             QList<QByteArray>& buffers)
 {
     lastSql = sql;
-    if (useServer)
-        return server_ ? server_->ReadBinary(*this, sql, names, buffers) : ServerMissing();
-    RowSet rows;
-    if (QueryStep(sql, rows) != Step::Rows)
-        return false;
-    if (rows.rowCount == 0) {
-        lastState = 0;
-        return false;
-    }
-    QList<qsizetype> columns;
-    QString missing;
-    if (!ColumnsOf(rows, names, columns, missing)) {
-        errorDetail = texts::kNoSuchField + missing;
-        return false;
-    }
-    for (qsizetype r = 0; r < rows.rowCount; ++r) {
-        for (const qsizetype column : std::as_const(columns))
-            buffers.append(rows.Bytes(r, column));
-    }
-    return true;
+    return Traced("ReadBinary", sql, TraceOutcome::FalseMayBeEmpty, [&] {
+        if (useServer)
+            return server_ ? server_->ReadBinary(*this, sql, names, buffers) : ServerMissing();
+        RowSet rows;
+        if (QueryStep(sql, rows) != Step::Rows)
+            return false;
+        if (rows.rowCount == 0) {
+            lastState = 0;
+            return false;
+        }
+        QList<qsizetype> columns;
+        QString missing;
+        if (!ColumnsOf(rows, names, columns, missing)) {
+            errorDetail = texts::kNoSuchField + missing;
+            return false;
+        }
+        for (qsizetype r = 0; r < rows.rowCount; ++r) {
+            for (const qsizetype column : std::as_const(columns))
+                buffers.append(rows.Bytes(r, column));
+        }
+        return true;
+    });
 }
 
 } // namespace zk

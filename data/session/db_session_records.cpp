@@ -2,7 +2,7 @@
 // an INSERT or UPDATE built from that SELECT's table, condition and order, the values bound
 // as parameters.
 #include "data/backends/backend.h"
-#include "data/session/db_session.h"
+#include "data/session/db_session_trace.h"
 #include "data/session/select_parts.h"
 #include "data/session/session_texts.h"
 
@@ -116,6 +116,7 @@ bool CDbSession::InsertDirect(const QString& sql, const QStringList& names,
         return false;
     }
     failure = RecordFailure::None;
+    traceRows_ = 1;
     return true;
 }
 
@@ -179,6 +180,7 @@ bool CDbSession::UpdateDirect(const QString& sql, const QStringList& names, QVar
         return false;
     }
     failure = RecordFailure::None;
+    traceRows_ = 1;
     return true;
 }
 
@@ -186,104 +188,113 @@ bool CDbSession::InsertRecord(const QString& sql, const QStringList& names,
                               const QStringList& values)
 {
     lastSql = sql;
-    if (useServer)
-        return server_ ? server_->InsertRecord(*this, sql, names, values) : ServerMissing();
-    // Values beyond the names would go nowhere; a partial row is never written.
-    if (values.size() != names.size()) {
-        lastState = -1;
-        errorText = texts::kCountMismatch;
+    return Traced("InsertRecord", sql, TraceOutcome::FalseMayBeEmpty, [&] {
+        if (useServer)
+            return server_ ? server_->InsertRecord(*this, sql, names, values) : ServerMissing();
+        // Values beyond the names would go nowhere; a partial row is never written.
+        if (values.size() != names.size()) {
+            lastState = -1;
+            errorText = texts::kCountMismatch;
+            return false;
+        }
+        if (!backend_) {
+            errorDetail = texts::kNotConnected;
+            RecordError(texts::kInsertRecordFailed, sql);
+            lastState = -1;
+            return false;
+        }
+        RecordFailure failure;
+        if (InsertDirect(sql, names, values, nullptr, failure))
+            return true;
+        if (failure == RecordFailure::Error) {
+            RecordError(texts::kInsertRecordFailed, sql);
+            lastState = -1;
+        }
         return false;
-    }
-    if (!backend_) {
-        errorDetail = texts::kNotConnected;
-        RecordError(texts::kInsertRecordFailed, sql);
-        lastState = -1;
-        return false;
-    }
-    RecordFailure failure;
-    if (InsertDirect(sql, names, values, nullptr, failure))
-        return true;
-    if (failure == RecordFailure::Error) {
-        RecordError(texts::kInsertRecordFailed, sql);
-        lastState = -1;
-    }
-    return false;
+    });
 }
 
 int CDbSession::InsertUidRecord(QString& id, const QString& sql, const QStringList& names,
                                 const QStringList& values)
 {
     lastSql = sql;
-    if (useServer) {
-        if (server_)
-            return server_->InsertUidRecord(*this, id, sql, names, values);
-        ServerMissing();
+    return Traced("InsertUidRecord", sql, TraceOutcome::NegativeFails, [&] {
+        if (useServer) {
+            if (server_)
+                return server_->InsertUidRecord(*this, id, sql, names, values);
+            ServerMissing();
+            return -1;
+        }
+        if (values.size() != names.size()) {
+            lastState = -1;
+            errorText = texts::kCountMismatch;
+            return -2;
+        }
+        if (!backend_) {
+            errorDetail = texts::kNotConnected;
+            RecordError(texts::kInsertUidRecordFailed, sql);
+            return -1;
+        }
+        RecordFailure failure;
+        if (InsertDirect(sql, names, values, &id, failure))
+            return 1;
+        if (failure == RecordFailure::Error)
+            RecordError(texts::kInsertUidRecordFailed, sql);
         return -1;
-    }
-    if (values.size() != names.size()) {
-        lastState = -1;
-        errorText = texts::kCountMismatch;
-        return -2;
-    }
-    if (!backend_) {
-        errorDetail = texts::kNotConnected;
-        RecordError(texts::kInsertUidRecordFailed, sql);
-        return -1;
-    }
-    RecordFailure failure;
-    if (InsertDirect(sql, names, values, &id, failure))
-        return 1;
-    if (failure == RecordFailure::Error)
-        RecordError(texts::kInsertUidRecordFailed, sql);
-    return -1;
+    });
 }
 
 bool CDbSession::Update(const QString& sql, const QStringList& names, const QStringList& values)
 {
     lastSql = sql;
-    if (useServer)
-        return server_ ? server_->Update(*this, sql, names, values) : ServerMissing();
-    if (values.size() != names.size()) {
-        errorText = texts::kCountMismatch;
+    return Traced("Update", sql, TraceOutcome::FalseMayBeEmpty, [&] {
+        if (useServer)
+            return server_ ? server_->Update(*this, sql, names, values) : ServerMissing();
+        if (values.size() != names.size()) {
+            errorText = texts::kCountMismatch;
+            return false;
+        }
+        if (!backend_) {
+            errorDetail = texts::kNotConnected;
+            RecordError(texts::kUpdateFailed, sql);
+            return false;
+        }
+        RecordFailure failure;
+        if (UpdateDirect(sql, names, TextValues(values), failure))
+            return true;
+        if (failure == RecordFailure::Error)
+            RecordError(texts::kUpdateFailed, sql);
         return false;
-    }
-    if (!backend_) {
-        errorDetail = texts::kNotConnected;
-        RecordError(texts::kUpdateFailed, sql);
-        return false;
-    }
-    RecordFailure failure;
-    if (UpdateDirect(sql, names, TextValues(values), failure))
-        return true;
-    if (failure == RecordFailure::Error)
-        RecordError(texts::kUpdateFailed, sql);
-    return false;
+    });
 }
 
 bool CDbSession::UpdateBinaryRecord(const QString& sql, const QStringList& names,
                                     const QList<QByteArray>& buffers)
 {
     lastSql = sql;
-    if (useServer)
-        return server_ ? server_->UpdateBinaryRecord(*this, sql, names, buffers) : ServerMissing();
-    if (buffers.size() != names.size()) {
-        errorText = texts::kCountMismatch;
+    return Traced("UpdateBinaryRecord", sql, TraceOutcome::FalseMayBeEmpty, [&] {
+        if (useServer)
+            return server_ ? server_->UpdateBinaryRecord(*this, sql, names, buffers)
+                           : ServerMissing();
+        if (buffers.size() != names.size()) {
+            errorText = texts::kCountMismatch;
+            return false;
+        }
+        if (!backend_ || names.isEmpty()) {
+            errorDetail = backend_ ? texts::kNoSuchField : texts::kNotConnected;
+            RecordError(texts::kUpdateBinaryFailed, sql);
+            return false;
+        }
+        // Writing the field sets it to the buffer, whatever it held before.
+        RecordFailure failure;
+        if (UpdateDirect(sql, {names.first()}, {QVariant(buffers.first())}, failure))
+            return true;
+        if (failure == RecordFailure::NoRow)
+            errorDetail = texts::kNoRowToWrite;
+        if (failure != RecordFailure::Step)
+            RecordError(texts::kUpdateBinaryFailed, sql);
         return false;
-    }
-    if (!backend_ || names.isEmpty()) {
-        errorDetail = backend_ ? texts::kNoSuchField : texts::kNotConnected;
-        RecordError(texts::kUpdateBinaryFailed, sql);
-        return false;
-    }
-    // Writing the field sets it to the buffer, whatever it held before.
-    RecordFailure failure;
-    if (UpdateDirect(sql, {names.first()}, {QVariant(buffers.first())}, failure))
-        return true;
-    if (failure == RecordFailure::NoRow)
-        errorDetail = texts::kNoRowToWrite;
-    if (failure != RecordFailure::Step)
-        RecordError(texts::kUpdateBinaryFailed, sql);
-    return false;
+    });
 }
 
 } // namespace zk

@@ -1,5 +1,5 @@
 #include "data/backends/backend.h"
-#include "data/session/db_session.h"
+#include "data/session/db_session_trace.h"
 #include "data/session/script_pieces.h"
 #include "data/session/session_texts.h"
 
@@ -8,8 +8,11 @@ namespace zk {
 bool CDbSession::ExecuteDirect(const QString& sql)
 {
     QString error = texts::kNotConnected;
+    const qint64 changesBefore = trace_ && backend_ ? backend_->ChangeCount() : -1;
     if (backend_ && backend_->Execute(sql, {}, error)) {
         lastState = 1;
+        if (changesBefore >= 0)
+            traceRows_ = backend_->ChangeCount() - changesBefore;
         return true;
     }
     errorDetail = error;
@@ -22,9 +25,11 @@ bool CDbSession::ExecuteDirect(const QString& sql)
 bool CDbSession::Execute(const QString& sql)
 {
     lastSql = sql;
-    if (useServer)
-        return server_ ? server_->Execute(*this, sql) : ServerMissing();
-    return ExecuteDirect(sql);
+    return Traced("Execute", sql, TraceOutcome::FalseFails, [&] {
+        if (useServer)
+            return server_ ? server_->Execute(*this, sql) : ServerMissing();
+        return ExecuteDirect(sql);
+    });
 }
 
 bool CDbSession::RunPieces(const QString& sql, bool stopOnError)

@@ -7,6 +7,7 @@ class QWidget;
 namespace zk {
 
 class ControlRegistry;
+class FormInteraction;
 
 // What the value operations need of a form window: the form itself, its
 // controls, the form that opened it (or holds it as a tab page) and the
@@ -23,6 +24,9 @@ public:
     virtual const ControlHost* Opener() const = 0;
     // ";" followed by "id;" for every forbidden button, e.g. ";7;9;".
     virtual QString ForbiddenIds() const = 0;
+    // How the form's boxes and dialogs reach the person (or a script); null
+    // for the desktop's real dialogs.
+    virtual FormInteraction* Interaction() const { return nullptr; }
 };
 
 } // namespace zk

@@ -2,10 +2,9 @@
 
 #include "forms/controls/control_kind.h"
 #include "forms/definition/style_bits.h"
-#include "forms/dialogs/dialog_text_box_info.h"
+#include "forms/dialogs/form_interaction.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmapCache>
@@ -143,11 +142,10 @@ void CFileEditCtrl::ClickButton()
 
 void CFileEditCtrl::RunTextDialog()
 {
-    Dialog_TextBox_Info dialog(this);
-    dialog.text = Text();
-    if (dialog.exec() != 1)
+    const std::optional<QString> edited = InteractionFor(this).EditText(this, Text());
+    if (!edited)
         return;
-    const QString result = dialog.result;
+    const QString result = *edited;
     SetText(result);
     cell_.Deliver(this, result, CellTextSource::TextDialog);
 }
@@ -155,11 +153,11 @@ void CFileEditCtrl::RunTextDialog()
 void CFileEditCtrl::RunColourDialog()
 {
     const QColor initial = ColourFromText(Text()).value_or(Qt::white);
-    const QColor chosen = QColorDialog::getColor(initial, this);
-    if (!chosen.isValid())
+    const std::optional<QColor> chosen = InteractionFor(this).PickColour(this, initial);
+    if (!chosen)
         return;
     const QString text =
-        QStringLiteral("%1,%2,%3").arg(chosen.red()).arg(chosen.green()).arg(chosen.blue());
+        QStringLiteral("%1,%2,%3").arg(chosen->red()).arg(chosen->green()).arg(chosen->blue());
     // Outside a grid the chosen colour goes into the box, where the form's
     // scripts can read it.
     SetText(text);

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 // What a form window reads of the application: the logged-in session, the
@@ -20,6 +19,8 @@ namespace zk {
 
 class CommandRegistry;
 class FormCache;
+class FormInteraction;
+class SqlTraceSink;
 
 // The session state of the logged-in user, named as the application object
 // names its members.
@@ -43,12 +44,6 @@ struct SessionState {
     QString Field(SessionField field) const;
 };
 
-// The message box a form shows; 1 for OK, 2 for Cancel. `plain` is the
-// system's plain box (OK only) where the form window uses it; otherwise the
-// program's own ShowBox. Tests answer boxes through this hook.
-using MessageBoxHook = std::function<int(QWidget* parent, const QString& text,
-                                         const QString& caption, int withCancel, bool plain)>;
-
 struct AppContext {
     SessionState* state = nullptr;             // never null in a running form
     FormCache* formCache = nullptr;            // pop-ups and uid look-ups; may be null
@@ -58,8 +53,12 @@ struct AppContext {
     // this connection string (a single-user installation, the tests); it is
     // then the form's "server" session for the rights and log rules.
     QString directConnection;
-    // Empty: the program's message boxes.
-    MessageBoxHook messageBox;
+    // How the forms' boxes, questions, file dialogs, shell opens and print
+    // jobs reach the user; null: the desktop's real dialogs. The client
+    // leaves it null; zk_form and the tests answer from a script.
+    FormInteraction* interaction = nullptr;
+    // Where the forms' sessions trace their statements; null: no trace.
+    SqlTraceSink* sqlTrace = nullptr;
     // The forms' default font, when the application has worked it out once
     // (FormDefaultFont matches fonts, which costs more than building a small
     // form); nullopt: every form asks FormDefaultFont itself.

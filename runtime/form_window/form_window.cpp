@@ -4,7 +4,7 @@
 #include "forms/controls/control_values.h"
 #include "forms/controls/zk_tab_ctrl.h"
 #include "forms/definition/body_reader.h"
-#include "forms/dialogs/zk_message_box.h"
+#include "forms/dialogs/form_interaction.h"
 #include "forms/factory/control_factory.h"
 #include "forms/grid/list_ctrl_ex.h"
 #include "forms/layout/layout_definition.h"
@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QMessageBox>
 #include <QScreen>
 
 namespace zk {
@@ -80,6 +79,8 @@ D_T1::D_T1(AppContext& app, QWidget* parent, const QFont& defaultFont)
     // Format errors of the definition show a message box and the form goes on.
     definition_.messages.show = [this](const QString& text) { ShowPlainBox(text); };
     SwitchToMainSession();
+    session.SetTrace(app.sqlTrace);
+    text_session.SetTrace(app.sqlTrace);
     // The keyboard rules see every key of the form's controls first.
     qApp->installEventFilter(this);
 }
@@ -267,6 +268,7 @@ void D_T1::StartSequence()
         if (QWidget* control = Control(id))
             control->hide();
 
+    TraceAction(0, QStringLiteral("OPEN"));
     if (!session.EnsureOpen()) {
         ShowPlainBox(texts::kOpenLogFailed);
     } else {
@@ -320,6 +322,7 @@ void D_T1::RunInit()
         return;
     }
     const EventSettings settings = ReadEventSettings(*init);
+    TraceAction(0, QString::fromUtf16(kInitEvent));
     if (!settings.connstr.isEmpty())
         session.SetConnectionString(settings.connstr);
     session.lastSql.clear();
@@ -356,6 +359,27 @@ void D_T1::SwitchToMainSession()
     } else {
         session.SetConnectionString(app_.directConnection);
     }
+}
+
+SqlTraceAction D_T1::TraceAction(int windowId, const QString& eventName)
+{
+    SqlTraceAction previous = session.traceAction;
+    if (!app_.sqlTrace)
+        return previous;
+    SqlTraceAction action;
+    action.form = windowTitle();
+    action.control = windowId ? QString::number(windowId - kWindowIdBase) : QString();
+    action.event = eventName;
+    RestoreTraceAction(action);
+    return previous;
+}
+
+void D_T1::RestoreTraceAction(const SqlTraceAction& action)
+{
+    if (!app_.sqlTrace)
+        return;
+    session.traceAction = action;
+    text_session.traceAction = action;
 }
 
 // --- Look-ups -----------------------------------------------------------------
@@ -414,19 +438,12 @@ void D_T1::AddUndoControl(int definitionId)
 
 int D_T1::ShowBox(const QString& text, const QString& caption, int withCancel)
 {
-    if (app_.messageBox)
-        return app_.messageBox(this, text, caption, withCancel, false);
-    return zk::ShowBox(this, text, caption, withCancel);
+    return InteractionFor(this).ShowBox(this, BoxRequest{text, caption, withCancel, false});
 }
 
 void D_T1::ShowPlainBox(const QString& text, const QString& caption)
 {
-    if (app_.messageBox) {
-        app_.messageBox(this, text, caption, 0, true);
-        return;
-    }
-    QMessageBox::information(this, caption.isEmpty() ? QApplication::applicationName() : caption,
-                             text);
+    InteractionFor(this).ShowBox(this, BoxRequest{text, caption, 0, true});
 }
 
 // --- TemplateContext ------------------------------------------------------------

@@ -196,7 +196,8 @@ public:
     void AddUndoRow(CListCtrlEx* grid, int row, int oldKey);
     void AddUndoControl(int definitionId);
 
-    // The message boxes (through the application's hook when it has one).
+    // The message boxes, through the application's interaction (the real
+    // dialogs unless something else answers them).
     int ShowBox(const QString& text, const QString& caption, int withCancel = 0);
     void ShowPlainBox(const QString& text, const QString& caption = QString());
 
@@ -235,6 +236,7 @@ public:
     const ControlRegistry& Registry() const override { return registry_; }
     const ControlHost* Opener() const override { return opener.data(); }
     QString ForbiddenIds() const override { return forbidden_ids; }
+    FormInteraction* Interaction() const override { return app_.interaction; }
 
     // The form number of saved grid column widths (form_id as an integer).
     int FormNumber() const;
@@ -277,6 +279,10 @@ private:
     bool RunScript(const CXmlNode& event, const QString& eventName);
     bool IsForbiddenRun(int definitionId);
     void RunDuringInit(int windowId, const CXmlNode& event, const QString& eventName);
+    // Names the action the sessions' following statements belong to in the SQL trace
+    // (nothing without a trace); gives back the action it replaces.
+    SqlTraceAction TraceAction(int windowId, const QString& eventName);
+    void RestoreTraceAction(const SqlTraceAction& action);
     void FinishRun(bool& ok);
     void ReportRun(bool ok);
     void ReportFailedRun();

@@ -43,7 +43,10 @@ void D_T1::OnCellEdited(int gridWindowId, int row, int column)
     if (endEdit->IsNull())
         return;
     // While an action runs, the session and its transaction are that run's.
-    if (busy || !session.EnsureOpen())
+    if (busy)
+        return;
+    TraceAction(gridWindowId, QStringLiteral("ENDEDIT"));
+    if (!session.EnsureOpen())
         return;
     bool ok = true;
     const CXmlNodesPtr commands = endEdit->GetChildren();

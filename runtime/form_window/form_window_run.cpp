@@ -1,5 +1,6 @@
 #include "data/session/link_server_ops.h"
 #include "forms/controls/control_values.h"
+#include "forms/dialogs/form_interaction.h"
 #include "forms/grid/list_ctrl_ex.h"
 #include "runtime/definition/form_events.h"
 #include "runtime/form_window/form_texts.h"
@@ -59,6 +60,7 @@ void D_T1::RunControlEvent(int windowId, const QString& eventName)
         RunDuringInit(windowId, *event, eventName);
         return;
     }
+    TraceAction(windowId, eventName);
     const int definitionId = windowId - kWindowIdBase;
     const EventSettings settings = ReadEventSettings(*event);
     log_run = settings.log;
@@ -114,6 +116,7 @@ void D_T1::RunControlEvent(int windowId, const QString& eventName)
 void D_T1::RunDuringInit(int windowId, const CXmlNode& event, const QString& eventName)
 {
     const QString initError = error_text;
+    const SqlTraceAction initAction = TraceAction(windowId, eventName);
     message_text.clear();
     error_text.clear();
     busy = true;
@@ -123,6 +126,7 @@ void D_T1::RunDuringInit(int windowId, const CXmlNode& event, const QString& eve
     if (!alive)
         return;
     busy = false;
+    RestoreTraceAction(initAction);
     ReportRun(ok);
     error_text = initError;
     emit actionFinished(windowId, eventName);
@@ -171,6 +175,7 @@ void D_T1::ReportRun(bool ok)
     if (crashed_) {
         AppendToLog(error_text);
         ShowBox(texts::kGenericFailure, texts::kCaption);
+        InteractionFor(this).RunFailed(this, error_text, session.errorDetail);
     } else if (!ok && !error_text.isEmpty()) {
         ReportFailedRun();
     } else if (!ok && !message_text.isEmpty()) {
@@ -186,7 +191,10 @@ bool D_T1::RunEventScript(int windowId, const QString& eventName)
     if (event->IsNull())
         return false;
     CommitGridEdits();
-    return RunScript(*event, eventName);
+    const SqlTraceAction outer = TraceAction(windowId, eventName);
+    const bool ok = RunScript(*event, eventName);
+    RestoreTraceAction(outer);
+    return ok;
 }
 
 // A script may refill or change a grid, which cancels an open edit: what the user
@@ -203,6 +211,7 @@ void D_T1::ReportFailedRun()
 {
     AppendToLog(error_text);
     ShowBox(FailedRunMessage(error_text), texts::kCaption);
+    InteractionFor(this).RunFailed(this, error_text, session.errorDetail);
 }
 
 QString D_T1::LogFilePath()

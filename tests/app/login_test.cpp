@@ -4,7 +4,7 @@
 #include "app_fixture.h"
 
 #include "app/dialog_login.h"
-#include "app/login_sql.h"
+#include "runtime/app_state/login_sql.h"
 #include "util/ini.h"
 
 #include <QComboBox>

@@ -9,6 +9,7 @@
 
 #include "data/schema/company_init.h"
 #include "data/session/db_session.h"
+#include "forms/dialogs/form_interaction.h"
 #include "runtime/commands/command_families.h"
 #include "runtime/commands/command_registry.h"
 #include "runtime/definition/form_cache.h"
@@ -41,6 +42,27 @@ struct FormFixtureOptions {
     bool attachFamilies = true;
 };
 
+class FormFixture;
+
+// Records the boxes of the fixture's forms and answers them with boxAnswer;
+// the other dialogs are cancelled and nothing is opened or printed.
+class FixtureInteraction : public FormInteraction {
+public:
+    int ShowBox(QWidget* parent, const BoxRequest& box) override;
+    QString ChooseFile(QWidget*, const FileRequest&) override { return {}; }
+    bool OpenExternal(const QString&) override { return false; }
+    std::optional<QString> EditText(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
+    bool RedirectPrintJob(QPrinter&, const QString&, bool) override { return false; }
+    void RunFailed(QWidget*, const QString& errorText, const QString&) override
+    {
+        failures.append(errorText);
+    }
+
+    FormFixture* fixture = nullptr;
+    QStringList failures; // the error texts of the failed runs
+};
+
 class FormFixture {
 public:
     explicit FormFixture(FormFixtureOptions options = {})
@@ -64,13 +86,8 @@ public:
         app.formCache = &cache;
         app.commands = &registry;
         app.directConnection = connection;
-        app.messageBox = [this](QWidget*, const QString& text, const QString& caption,
-                                int withCancel, bool plain) {
-            boxes.append(ShownBox{text, caption, withCancel, plain});
-            if (onBox)
-                onBox(boxes.last());
-            return boxAnswer;
-        };
+        interaction.fixture = this;
+        app.interaction = &interaction;
     }
 
     ~FormFixture()
@@ -152,10 +169,19 @@ public:
     FormCache cache;
     CommandRegistry registry;
     AppContext app;
+    FixtureInteraction interaction;
     QList<ShownBox> boxes;
     int boxAnswer = 1;
     std::function<void(const ShownBox&)> onBox;
     QList<QPointer<D_T1>> forms;
 };
+
+inline int FixtureInteraction::ShowBox(QWidget*, const BoxRequest& box)
+{
+    fixture->boxes.append(ShownBox{box.text, box.caption, box.withCancel, box.plain});
+    if (fixture->onBox)
+        fixture->onBox(fixture->boxes.last());
+    return fixture->boxAnswer;
+}
 
 } // namespace zk::test

@@ -26,6 +26,7 @@ public:
     bool ColumnKinds(const QString& table, const QStringList& names, QList<ColumnKind>& kinds,
                      QString& error) override;
     bool LastInsertId(const QString& table, QString& id, QString& error) override;
+    qint64 ChangeCount() const override { return connection_.ChangeCount(); }
 
 private:
     QString connectionText_;

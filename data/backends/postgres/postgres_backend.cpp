@@ -68,8 +68,9 @@ Backend::OpenResult PostgresBackend::Open(QString& error)
     // Dates typed as 2024/5/1 or 5/1/2024 read as the legacy engines read them.
     if (!connection_.Run(QStringLiteral("SET datestyle TO ISO, YMD"), {}, nullptr, error))
         return OpenResult::Failed;
-    if (!connection_.Run(QStringLiteral("SET statement_timeout TO %1").arg(kStatementTimeoutSeconds * 1000),
-                         {}, nullptr, error))
+    if (!connection_.Run(
+            QStringLiteral("SET statement_timeout TO %1").arg(kStatementTimeoutSeconds * 1000), {},
+            nullptr, error))
         return OpenResult::Failed;
     if (!params_.schema.isEmpty()) {
         const QString first =
@@ -114,6 +115,11 @@ bool PostgresBackend::RunScript(const QString& translated, const QVariantList& p
             return false;
     }
     return true;
+}
+
+QString PostgresBackend::TranslatedText(const QString& sql) const
+{
+    return Translate(sql);
 }
 
 bool PostgresBackend::Execute(const QString& sql, const QVariantList& params, QString& error)

@@ -44,6 +44,8 @@ public:
                      QString& error) override;
     bool LastInsertId(const QString& table, QString& id, QString& error) override;
     bool QueryJoined(const QString& sql, JoinedRows& rows, QString& error) override;
+    QString TranslatedText(const QString& sql) const override;
+    qint64 ChangeCount() const override { return connection_.ChangeCount(); }
 
 private:
     struct Identity {

@@ -341,6 +341,16 @@ bool SqliteBackend::Rollback(QString& error)
     return RunNative(QStringLiteral("ROLLBACK"), {}, nullptr, error);
 }
 
+QString SqliteBackend::TranslatedText(const QString& sql) const
+{
+    return sql::TranslateSql(sql, sql::Dialect::SQLite);
+}
+
+qint64 SqliteBackend::ChangeCount() const
+{
+    return db_ ? qint64(sqlite3_total_changes64(db_)) : -1;
+}
+
 QStringList SqliteBackend::RowKey(const QString&)
 {
     return {QStringLiteral("rowid")};

@@ -39,6 +39,8 @@ public:
                      QString& error) override;
     bool LastInsertId(const QString& table, QString& id, QString& error) override;
     bool QueryJoined(const QString& sql, JoinedRows& rows, QString& error) override;
+    QString TranslatedText(const QString& sql) const override;
+    qint64 ChangeCount() const override;
 
     // Runs SQLite's own SQL, untranslated; `rows` may be null. For the text tables, which
     // build their SQLite tables themselves.

@@ -32,6 +32,11 @@ public:
     bool ColumnKinds(const QString& table, const QStringList& names, QList<ColumnKind>& kinds,
                      QString& error) override;
     bool LastInsertId(const QString& table, QString& id, QString& error) override;
+    QString TranslatedText(const QString& sql) const override
+    {
+        return engine_.TranslatedText(sql);
+    }
+    qint64 ChangeCount() const override { return engine_.ChangeCount(); }
 
 private:
     struct Loaded {

@@ -1,4 +1,4 @@
-#include "app/login_sql.h"
+#include "runtime/app_state/login_sql.h"
 
 #include "util/md5.h"
 #include "util/scramble.h"
@@ -53,6 +53,14 @@ QString LoginQuerySql(const QString& loginId, const QString& digest)
                           "view_c_user A LEFT JOIN c_user B ON A.uid_0=B.uid_0 WHERE  "
                           "A.state_0='正常' AND  A.id_0='%1' AND A.pass_0='%2'")
         .arg(loginId, digest);
+}
+
+QString SessionUserSql(const QString& uid)
+{
+    return QStringLiteral("SELECT A.uid_0,A.auth_0,A.name_0,A.pass_0,B.user_group_uid_0,A.id_0 "
+                          "FROM view_c_user A LEFT JOIN c_user B ON A.uid_0=B.uid_0 WHERE "
+                          "A.uid_0=%1")
+        .arg(uid);
 }
 
 QString LoginTimeSql(const QString& dbKind, const QString& userid)

@@ -19,6 +19,8 @@ struct LoginPlace {
 QString UserListSql();
 // The user row of a login id and password digest (both already made safe for SQL).
 QString LoginQuerySql(const QString& loginId, const QString& digest);
+// The same fields, and the login id, of the user with record uid `uid` (a number).
+QString SessionUserSql(const QString& uid);
 // The login time of a successful login.
 QString LoginTimeSql(const QString& dbKind, const QString& userid);
 // The login record of a successful login.

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs one step file of demo/tests with zk_form against a fresh copy of the demo company:
+#   demo/tests/run-steps.sh BIN_DIR COMPANY_DB STEPS_FILE [direct|server]
+# The form is the menu item whose definition file has the step file's name (up to its first "."),
+# opened by its menu uid as the main window opens it. A line "# options: ..." in the step
+# file adds options of zk_form (a user to log in as). "server" runs the file through a
+# zk_server that owns the copy; "direct" (the default) opens the copy itself.
+set -euo pipefail
+BIN=$(cd "$1" && pwd)
+COMPANY=$2
+STEPS=$3
+MODE=${4:-direct}
+DEMO=$(cd "$(dirname "$0")/.." && pwd)
+KEY=demo-key
+
+name=$(basename "$STEPS" .steps)
+form=${name%%.*}.xml
+uid=$(awk -F'\t' -v form="$form" '$7 == form { print $1 }' "$DEMO/menu.txt")
+if [ -z "$uid" ]; then
+  echo "run-steps: no menu item of demo/menu.txt shows $form" >&2
+  exit 2
+fi
+read -r -a options <<<"$(sed -n 's/^# options: //p' "$STEPS" | head -n 1)"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zk-demo-steps.XXXXXX")
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$COMPANY" "$work/company.db"
+db="Provider=SQLite;Data Source=$work/company.db"
+
+if [ "$MODE" = direct ]; then
+  "$BIN/zk_form" run --uid "$uid" --db "$db" --steps "$STEPS" "${options[@]}"
+  exit $?
+fi
+
+# zk_server picks a free port (--port 0) and prints the one it took.
+"$BIN/zk_server" --listen 127.0.0.1 --port 0 --key "$KEY" --db "$db" --files "$work/files" \
+  --secret "$work/zk_server.secret" --log "$work/zk_server.log" >"$work/zk_server.out" &
+server_pid=$!
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$work/zk_server.out" | head -n 1)
+  [ -n "$port" ] && break
+  kill -0 "$server_pid" 2>/dev/null || { cat "$work/zk_server.log" >&2; exit 3; }
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "run-steps: zk_server did not report its port" >&2; exit 3; }
+status=0
+"$BIN/zk_form" run --uid "$uid" --server "127.0.0.1:$port" --key "$KEY" --steps "$STEPS" \
+  "${options[@]}" || status=$?
+exit "$status"

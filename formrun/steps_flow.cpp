@@ -1,0 +1,58 @@
+// The steps around the form's actions: answer, file, wait, close.
+
+#include "formrun/form_runner.h"
+#include "formrun/script_interaction.h"
+#include "formrun/step_file.h"
+#include "formrun/step_vocabulary.h"
+#include "runtime/form_window/form_window.h"
+
+namespace zk::formrun {
+
+namespace {
+
+StepResult Answer(FormRunner& runner, const Step& step)
+{
+    runner.Interaction().QueueAnswer(step.line, step.args[0]);
+    return StepResult::Ok();
+}
+
+StepResult File(FormRunner& runner, const Step& step)
+{
+    runner.Interaction().QueueFile(step.line, step.args[0]);
+    return StepResult::Ok();
+}
+
+StepResult Wait(FormRunner& runner, const Step& step)
+{
+    // What timers show meanwhile belongs to the action before.
+    runner.Settle(step.args[0].toInt());
+    return StepResult::Ok();
+}
+
+StepResult Close(FormRunner& runner, const Step&)
+{
+    runner.Form()->close();
+    return StepResult::Ok();
+}
+
+} // namespace
+
+std::vector<StepSpec> FlowSteps()
+{
+    using A = ArgKind;
+    using R = StepSpec::Role;
+    return {
+        {QStringLiteral("answer"),
+         {A::Choice},
+         {QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("ok"),
+          QStringLiteral("cancel")},
+         Answer,
+         R::Other,
+         QStringLiteral("answer yes|no|ok|cancel")},
+        {QStringLiteral("file"), {A::Text}, {}, File, R::Other, QStringLiteral("file \"PATH\"")},
+        {QStringLiteral("wait"), {A::Number}, {}, Wait, R::Other, QStringLiteral("wait MS")},
+        {QStringLiteral("close"), {}, {}, Close, R::Drive, QStringLiteral("close")},
+    };
+}
+
+} // namespace zk::formrun

@@ -1,0 +1,335 @@
+// zk_form as a program: the fixture form of this folder on a small SQLite
+// company, each kind of step, the exit statuses, the transcript and the SQL
+// trace; and once through a real zk_server with the client's login.
+
+#include "data/schema/company_init.h"
+#include "data/session/db_session.h"
+#include "tests/common/qstring_printer.h"
+#include "tests/common/test_env.h"
+#include "tests/server/server_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zk::test {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+    QStringList lines; // of the transcript
+};
+
+class FormRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        connection = QStringLiteral("Provider=SQLite;Data Source=") + File("company.db");
+        db.SetConnectionString(connection);
+        QString message;
+        ASSERT_TRUE(db.Open() &&
+                    InitCompanyDatabase(db, CompanySetup{QStringLiteral("测试公司")}, message))
+            << message.toStdString() << db.errorText.toStdString();
+        ASSERT_TRUE(db.RunScript(QStringLiteral(
+            "CREATE TABLE t_item(uid_0 INTEGER PRIMARY KEY, name_0 TEXT, note_0 TEXT, "
+            "qty_1 INTEGER DEFAULT 0);"
+            "INSERT INTO t_item(uid_0,name_0,note_0) VALUES(1,'螺栓',NULL),(2,'螺母','b'),"
+            "(3,'垫圈','c');"
+            "CREATE TABLE t_class(uid_0 INTEGER PRIMARY KEY, pUid_0 INTEGER, name_0 TEXT);"
+            "INSERT INTO t_class VALUES(1,0,'五金'),(2,1,'紧固件'),(3,0,'电子')")))
+            << db.errorText.toStdString();
+        db.Close();
+    }
+
+    QString File(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    static QString Form()
+    {
+        return SourceDir() + QStringLiteral("/formrun/fixtures/steps_form.xml");
+    }
+
+    // zk_form run on the fixture form with these steps and extra arguments.
+    Outcome RunSteps(const QString& steps, QStringList extra = {},
+                     const QStringList& target = {Form()})
+    {
+        QFile file(File("run.steps"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(steps.toUtf8());
+        file.close();
+        QStringList arguments{QStringLiteral("run")};
+        arguments << target;
+        if (!extra.contains(QStringLiteral("--server")))
+            arguments << QStringLiteral("--db") << connection;
+        arguments << QStringLiteral("--steps") << File("run.steps") << extra;
+        return RunProgram(arguments);
+    }
+
+    static Outcome RunProgram(const QStringList& arguments)
+    {
+        const RunResult result = test::RunBuiltProgram(QStringLiteral("zk_form"), arguments);
+        return Outcome{result.status, result.out, result.err,
+                       result.out.split(u'\n', Qt::SkipEmptyParts)};
+    }
+
+    QString Value(const QString& sql)
+    {
+        CDbSession session;
+        session.SetConnectionString(connection);
+        QString value;
+        if (session.Open())
+            session.IsFind(sql, value);
+        return value;
+    }
+
+    QTemporaryDir dir;
+    QString connection;
+    CDbSession db;
+};
+
+TEST_F(FormRunTest, EveryKindOfStepDrivesTheFixtureForm)
+{
+    const Outcome run = RunSteps(QStringLiteral(R"(# INIT filled the grid and the tree
+expect rows 20 3
+expect cell 20 2 1 "螺母"
+expect checked 30 1 on
+# typing rules (upper case, six characters) and EN_CHANGE
+type 1 "abcdefgh"
+expect text 1 "ABCDEF"
+expect text 2 "改:ABCDEF"
+key 1 Return
+expect text 3 "回车"
+key 1 Tab
+expect text 3 "离开"
+set 2 "静静"
+expect text 2 "静静"
+select 20 2
+click 4
+expect cell 20 2 2 "b+"
+expect sql "SELECT qty_1 FROM t_item ORDER BY uid_0" "0\n1\n0"
+select 20 3
+key 2 F5
+expect sql "SELECT qty_1 FROM t_item ORDER BY uid_0" "0\n1\n1"
+select 20 1 2
+event 20 DCLICK
+expect text 3 "双击1"
+type 9 "乙"
+expect text 3 "选了乙"
+edit 20 3 1 "新垫圈"
+expect cell 20 3 1 "新垫圈"
+expect cell 20 3 2 "[新垫圈]"
+tree 30 2
+expect text 2 "树变了"
+tick 30 3 on
+expect checked 30 3 on
+expect enabled 10 no
+expect visible 8 no
+expect visible 4 yes
+click 7
+expect messages 1
+expect error "UPDATE t_missing"
+select 20 1
+answer yes
+click 6
+expect text 3 "删后"
+expect sql "SELECT count(*) FROM t_item" "2"
+dump 20
+wait 20
+close
+expect sql "SELECT name_0 FROM t_item ORDER BY uid_0" "螺母\n垫圈"
+)"));
+    EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.lines.last(), QStringLiteral("25 passed, 0 failed"));
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("question [操作确认] 是否确认操作？ -> yes")));
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("ok 45: dump 20")));
+    // The dump: the header, then the rows, between its step and the next.
+    const qsizetype dump = run.lines.indexOf(QStringLiteral("ok 45: dump 20"));
+    ASSERT_GT(dump, 4);
+    EXPECT_EQ(run.lines.mid(dump - 4, 4),
+              (QStringList{"名称\t备注", "螺栓\t", "螺母\tb+", "新垫圈\t[新垫圈]"}));
+    // The row edited in place was saved by nothing (no save command ran), so the
+    // database keeps its own name; the grid showed the edit.
+    EXPECT_EQ(Value(QStringLiteral("SELECT note_0 FROM t_item WHERE uid_0=3")),
+              QStringLiteral("c+"));
+}
+
+TEST_F(FormRunTest, AFailingExpectGivesExitOneAndAClearLine)
+{
+    const Outcome run = RunSteps(QStringLiteral("expect text 3 \"甲\"\nset 3 \"乙\\t丙\"\n"
+                                                "expect text 3 \"乙\"\nexpect rows 20 3\n"
+                                                "click 10\ntype 11 \"改\"\n"));
+    EXPECT_EQ(run.status, 1) << run.out.toStdString();
+    EXPECT_EQ(run.lines,
+              (QStringList{"FAIL 1: expect text 3 \"甲\": \"\"", "ok 2: set 3 \"乙\\t丙\"",
+                           "FAIL 3: expect text 3 \"乙\": \"乙\\t丙\"", "ok 4: expect rows 20 3",
+                           "FAIL 5: click 10: 控件 10 已禁用",
+                           "FAIL 6: type 11 \"改\": 控件 11 只读", "1 passed, 4 failed"}));
+}
+
+TEST_F(FormRunTest, BadInputGivesExitTwoWithTheLine)
+{
+    const Outcome bad = RunSteps(QStringLiteral("expect rows 20 3\n\nexpect rows 20 three\n"));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.out.isEmpty()) << "nothing runs: " << bad.out.toStdString();
+    EXPECT_TRUE(bad.err.contains(File("run.steps") + QStringLiteral(":3: three 不是整数")))
+        << bad.err.toStdString();
+
+    const QStringList badLines[] = {
+        {QStringLiteral("run")},
+        {QStringLiteral("go"), Form()},
+        {QStringLiteral("run"), Form()},
+        {QStringLiteral("run"), Form(), QStringLiteral("--db")},
+        {QStringLiteral("run"), Form(), QStringLiteral("--uid"), QStringLiteral("5"),
+         QStringLiteral("--db"), connection},
+        {QStringLiteral("run"), Form(), QStringLiteral("--server"), QStringLiteral("host")},
+        {QStringLiteral("run"), Form(), QStringLiteral("--db"), connection,
+         QStringLiteral("--user"), QStringLiteral("admin")},
+        {QStringLiteral("run"), Form(), QStringLiteral("--db"), connection,
+         QStringLiteral("--colour"), QStringLiteral("red")},
+    };
+    for (const QStringList& arguments : badLines) {
+        const Outcome run = RunProgram(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("zk_form: ")) &&
+                    run.err.contains(QStringLiteral("zk_form run FORM.xml|--uid N")))
+            << run.err.toStdString();
+    }
+    const Outcome help = RunProgram({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("expect cell GRID ROW COL \"text\"")));
+}
+
+TEST_F(FormRunTest, AFormThatCannotOpenGivesExitThreeWithTheReason)
+{
+    const Outcome noMenu = RunSteps(QString(), {}, {QStringLiteral("--uid"), QStringLiteral("77")});
+    EXPECT_EQ(noMenu.status, 3);
+    EXPECT_TRUE(noMenu.err.contains(QStringLiteral("c_menu_dh 中没有 uid 为 77 的菜单")))
+        << noMenu.err.toStdString();
+
+    const Outcome noDatabase =
+        RunProgram({QStringLiteral("run"), Form(), QStringLiteral("--db"),
+                    QStringLiteral("Provider=SQLite;Data Source=") + File("missing/none.db")});
+    EXPECT_EQ(noDatabase.status, 3);
+    EXPECT_TRUE(noDatabase.err.contains(QStringLiteral("连接服务器出错")))
+        << noDatabase.err.toStdString();
+
+    const Outcome wrongPassword =
+        RunSteps(QString(), {QStringLiteral("--user"), QStringLiteral("admin"),
+                             QStringLiteral("--password"), QStringLiteral("654321")});
+    EXPECT_EQ(wrongPassword.status, 3);
+    EXPECT_TRUE(wrongPassword.err.contains(QStringLiteral("登录失败")))
+        << wrongPassword.err.toStdString();
+    // The failed attempt is recorded as the client records it.
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM log_client_login WHERE user_uid_0=0")),
+              QStringLiteral("1"));
+}
+
+TEST_F(FormRunTest, AQuestionAnsweredNoStopsTheScript)
+{
+    const Outcome run = RunSteps(QStringLiteral("select 20 1\nanswer no\nclick 6\n"
+                                                "expect messages 1\nexpect text 3 \"\"\n"
+                                                "expect rows 20 3\n"
+                                                "select 20 2\nclick 6\nanswer cancel\n"));
+    EXPECT_EQ(run.status, 1) << run.out.toStdString();
+    // No answer: the default button (OK) and the transcript says so; an answer
+    // that no question took fails the run.
+    EXPECT_EQ(
+        run.lines.mid(2),
+        (QStringList{"question [操作确认] 是否确认操作？ -> no", "ok 3: click 6",
+                     "ok 4: expect messages 1", "ok 5: expect text 3 \"\"",
+                     "ok 6: expect rows 20 3", "ok 7: select 20 2",
+                     "question [操作确认] 是否确认操作？ -> ok (default: no answer given)",
+                     "ok 8: click 6", "ok 9: answer cancel",
+                     "FAIL 9: answer cancel: 没有问题或对话框用到这个回答", "3 passed, 1 failed"}));
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(uid_0) FROM t_item")),
+              QStringLiteral("1,3"));
+}
+
+TEST_F(FormRunTest, TheTraceListsTheStatementsOfOneClickWithTheirTranslations)
+{
+    const Outcome run = RunSteps(QStringLiteral("select 20 2\nclick 4\n"),
+                                 {QStringLiteral("--trace"), File("trace.tsv")});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+    QFile file(File("trace.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("time\tsession\tform\tcontrol\tevent\toperation\tsql\t"
+                                            "translated\tms\trows\terror"));
+    QStringList click;
+    QString update;
+    for (const QString& line : lines) {
+        const QStringList f = line.split(u'\t');
+        ASSERT_EQ(f.size(), 11) << line.toStdString();
+        if (f[2] == u"步骤夹具" && f[3] == u"4" && f[4] == u"CLICK") {
+            click.append(f[5]);
+            if (f[6].startsWith(QStringLiteral("UPDATE t_item")))
+                update = line;
+            EXPECT_EQ(f[1], QStringLiteral("direct"));
+            EXPECT_TRUE(f[10].isEmpty()) << line.toStdString();
+        }
+    }
+    // The transaction, the rights check, the run_sql statement and the refill.
+    EXPECT_EQ(click, (QStringList{"BeginTrans", "IsFind", "Execute", "QueryTable", "CommitTrans"}));
+    const QStringList f = update.split(u'\t');
+    ASSERT_EQ(f.size(), 11);
+    EXPECT_EQ(f[6], QStringLiteral("UPDATE t_item SET qty_1=qty_1+1, note_0=ISNULL(note_0,'')+'+' "
+                                   "WHERE uid_0=2"));
+    // The text SQLite ran: ISNULL and the + of texts are the legacy dialect's.
+    EXPECT_TRUE(f[7].startsWith(QStringLiteral("UPDATE t_item SET "))) << f[7].toStdString();
+    EXPECT_FALSE(f[7].contains(QStringLiteral("ISNULL("))) << f[7].toStdString();
+    EXPECT_EQ(f[9], QStringLiteral("1")); // one row changed
+}
+
+TEST_F(FormRunTest, RunsThroughARealServerWithTheClientsLogin)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.Start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
+                              QStringLiteral("--port"), QStringLiteral("0"),
+                              QStringLiteral("--key"), QStringLiteral("k3y"),
+                              QStringLiteral("--db"), connection, QStringLiteral("--files"),
+                              File("files"), QStringLiteral("--secret"), File("server.secret")}))
+        << server.Log().toStdString();
+    // The form is stored under menu uid 5, as zk_admin imports the demo's forms.
+    const RunResult admin = test::RunBuiltProgram(
+        QStringLiteral("zk_admin"),
+        {QStringLiteral("--db"), connection, QStringLiteral("form"), QStringLiteral("import"),
+         Form(), QStringLiteral("--uid"), QStringLiteral("5"), QStringLiteral("--name"),
+         QStringLiteral("夹具"), QStringLiteral("--parent"), QStringLiteral("0"),
+         QStringLiteral("--leaf"), QStringLiteral("1"), QStringLiteral("--order"),
+         QStringLiteral("1"), QStringLiteral("--level"), QStringLiteral("0")});
+    ASSERT_EQ(admin.status, 0) << admin.err.toStdString();
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    const Outcome run = RunSteps(
+        QStringLiteral(
+            "select 20 2\nclick 4\nexpect sql \"SELECT qty_1 FROM t_item WHERE uid_0=2\" \"1\"\n"),
+        {QStringLiteral("--server"), address, QStringLiteral("--key"), QStringLiteral("k3y"),
+         QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("--password"),
+         QStringLiteral("123456"), QStringLiteral("--trace"), File("trace.tsv")},
+        {QStringLiteral("--uid"), QStringLiteral("5")});
+    EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+    // The client's login: the record of the login, the login time.
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM log_client_login WHERE user_uid_0=1")),
+              QStringLiteral("1"));
+    EXPECT_FALSE(Value(QStringLiteral("SELECT loginTime_0 FROM c_user WHERE uid_0=1")).isEmpty());
+    QFile trace(File("trace.tsv"));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(trace.readAll());
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("\tserver\t步骤夹具\t4\tCLICK\tExecute\tUPDATE t_item")))
+        << text.toStdString();
+    // The open log names the menu item, as the main window opens it.
+    EXPECT_EQ(Value(QStringLiteral("SELECT menu_name_0 FROM log_dh_open WHERE menu_uid_0=5")),
+              QStringLiteral("夹具"));
+
+    // A wrong key: the server refuses the handshake and the form cannot open.
+    const Outcome refused = RunSteps(QString(), {QStringLiteral("--server"), address,
+                                                 QStringLiteral("--key"), QStringLiteral("wrong")});
+    EXPECT_EQ(refused.status, 3) << refused.out.toStdString();
+}
+
+} // namespace
+} // namespace zk::test
