@@ -13,7 +13,7 @@ PACKAGES=(
   libzint-dev libzip-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql postgresql-contrib
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk qt6-translations-l10n xvfb xauth
   clang libclang-rt-14-dev
 )
 

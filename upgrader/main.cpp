@@ -10,7 +10,9 @@
 #include "upgrader/upgrade_steps.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -57,6 +59,11 @@ int main(int argc, char** argv)
         application = std::make_unique<QCoreApplication>(argc, argv);
     else
         application = std::make_unique<QApplication>(argc, argv);
+    // The question's Yes and No in Chinese (qtbase_zh_CN, when installed).
+    QTranslator chinese;
+    if (chinese.load(QStringLiteral("qtbase_zh_CN"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&chinese);
     using namespace zk::upgrade;
     const UpgradePaths paths = PathsBeside(QCoreApplication::applicationDirPath());
 

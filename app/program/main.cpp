@@ -1,6 +1,7 @@
 // Zk_ERP: the desktop client.
 #include "app/app_startup.h"
 #include "app/main_app.h"
+#include "util/gui/chinese_translations.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    zk::InstallChineseTranslations(application);
     const zk::StartOptions options = zk::ParseStartOptions(QCoreApplication::arguments());
     if (!options.ok) {
         std::fprintf(stderr, "%s\nZk_ERP [--home DIR] [--tour DIR --password PW]\n",

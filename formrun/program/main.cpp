@@ -1,5 +1,6 @@
 // zk_form: opens a form as the client does and plays a step file against it.
 #include "formrun/form_run.h"
+#include "util/gui/chinese_translations.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    zk::InstallChineseTranslations(application);
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int status = zk::formrun::RunFormRun(QCoreApplication::arguments(), out, err);
