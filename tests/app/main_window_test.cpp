@@ -77,6 +77,16 @@ protected:
     QList<Opened> opened;
 };
 
+// The form window the main window opened (the last shown).
+D_T1* VisibleForm()
+{
+    D_T1* form = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<D_T1*>(top); candidate && candidate->isVisible())
+            form = candidate;
+    return form;
+}
+
 // The tree as "name(children…)" texts, in order.
 QString Shape(QTreeWidgetItem* item)
 {
@@ -237,10 +247,7 @@ TEST_F(MainWindowTest, TheProgramOpensALeafInAFormWindowOfItsOwn)
     window.confirmExit = [] { return true; };
     window.NavTree()->setCurrentItem(FindNavigationItem(*window.NavTree(), 12));
     window.OpenNavigationItem(*window.NavTree());
-    D_T1* form = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* candidate = qobject_cast<D_T1*>(top); candidate && candidate->isVisible())
-            form = candidate;
+    D_T1* form = VisibleForm();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("销售订单"));
     EXPECT_EQ(form->menu_uid, QStringLiteral("12"));
@@ -268,10 +275,7 @@ TEST_F(MainWindowTest, AFormOpenedWhileTheMainWindowRunsTakesClicksAndKeys)
     QTimer::singleShot(0, &window, [&] {
         window.NavTree()->setCurrentItem(FindNavigationItem(*window.NavTree(), 12));
         window.OpenNavigationItem(*window.NavTree());
-        D_T1* form = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* candidate = qobject_cast<D_T1*>(top); candidate && candidate->isVisible())
-                form = candidate;
+        D_T1* form = VisibleForm();
         opened = form && form->windowHandle();
         if (opened) {
             QWindow* handle = form->windowHandle();
@@ -326,10 +330,7 @@ TEST_F(MainWindowTest, FormsUseTheDirectConnectionOfTheConfiguration)
     window.NavTree()->setCurrentItem(FindNavigationItem(*window.NavTree(), 12));
     BoxAnswerer boxes;
     window.OpenNavigationItem(*window.NavTree());
-    D_T1* form = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* candidate = qobject_cast<D_T1*>(top); candidate && candidate->isVisible())
-            form = candidate;
+    D_T1* form = VisibleForm();
     ASSERT_TRUE(form);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
     EXPECT_EQ(GetControlValue(*form, QStringLiteral("3")), QStringLiteral("本地库"));

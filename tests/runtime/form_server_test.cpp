@@ -10,12 +10,12 @@ namespace zk {
 namespace {
 
 // The usual set-up: the form's session works through the server link to a
-// real zk_server, which owns the company database.
-class FormServerTest : public ::testing::Test {
+// real zk_server, which owns the company database of the engine.
+class FormServerBase : public ::testing::Test {
 protected:
-    FormServerTest()
+    explicit FormServerBase(test::Engine engine)
         : f(test::FormFixtureOptions{false})
-        , served(test::Engine::SQLite)
+        , served(engine)
     {
         test::AttachTestHandlers(f.registry);
         test::RecordedCalls().clear();
@@ -40,19 +40,47 @@ protected:
     bool ready = false;
 };
 
+class FormServerTest : public FormServerBase {
+protected:
+    FormServerTest()
+        : FormServerBase(test::Engine::SQLite)
+    {
+    }
+};
+
+class FormServerPgTest : public FormServerBase {
+protected:
+    FormServerPgTest()
+        : FormServerBase(test::Engine::PostgreSQL)
+    {
+    }
+    void SetUp() override
+    {
+        ZK_REQUIRE_PG();
+        FormServerBase::SetUp();
+    }
+};
+
+// An order form whose button 3 runs `script` on CLICK; `more` adds controls.
+QString OrderForm(const QString& script, const QString& more = QString())
+{
+    return QStringLiteral(
+               "<html version='1.0' id='0'><head title='订单' pos='0,0,300,200'/><body><dialog>"
+               "%1<button id='3' pos='10,50,90,80' value='保存'><ACTION><CLICK>%2"
+               "</CLICK></ACTION></button></dialog></body></html>")
+        .arg(more, script);
+}
+
 TEST_F(FormServerTest, RightsLogAndTransactionsGoThroughTheServer)
 {
     direct.Execute(QStringLiteral("INSERT INTO c_menu_button(menu_uid_0,button_id_0) VALUES(5,7)"));
     direct.Execute(QStringLiteral("INSERT INTO c_menu_button_group(menu_button_uid_0,group_uid_0,"
                                   "sta_0) VALUES(1,1,-2)"));
     direct.Execute(QStringLiteral("CREATE TABLE t_order(uid_0 INTEGER PRIMARY KEY, name_0 TEXT)"));
-    const QString definition = QStringLiteral(
-        "<html version='1.0' id='0'><head title='订单' pos='0,0,300,200'/><body><dialog>"
-        "<button id='7' pos='10,10,90,40' value='删除'/>"
-        "<button id='3' pos='10,50,90,80' value='保存'><ACTION><CLICK>"
-        "<UrlEncode values=\"INSERT INTO t_order(name_0) VALUES('甲')\"/>"
-        "<md5/></CLICK></ACTION></button>"
-        "</dialog></body></html>");
+    const QString definition =
+        OrderForm(QStringLiteral("<UrlEncode values=\"INSERT INTO t_order(name_0) VALUES('甲')\"/>"
+                                 "<md5/>"),
+                  QStringLiteral("<button id='7' pos='10,10,90,40' value='删除'/>"));
     D_T1* form = f.Open(definition, QStringLiteral("5"), QStringLiteral("订单"));
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->Control(7)->isHidden());
@@ -68,12 +96,9 @@ TEST_F(FormServerTest, RightsLogAndTransactionsGoThroughTheServer)
 TEST_F(FormServerTest, AFailedRunIsRolledBackOnTheServer)
 {
     direct.Execute(QStringLiteral("CREATE TABLE t_order(uid_0 INTEGER PRIMARY KEY, name_0 TEXT)"));
-    const QString definition = QStringLiteral(
-        "<html version='1.0' id='0'><head title='订单' pos='0,0,300,200'/><body><dialog>"
-        "<button id='3' pos='10,50,90,80' value='保存'><ACTION><CLICK>"
-        "<UrlEncode values=\"INSERT INTO t_order(name_0) VALUES('甲')\"/>"
-        "<md5 ok='0' error='库存不足'/></CLICK></ACTION></button>"
-        "</dialog></body></html>");
+    const QString definition =
+        OrderForm(QStringLiteral("<UrlEncode values=\"INSERT INTO t_order(name_0) VALUES('甲')\"/>"
+                                 "<md5 ok='0' error='库存不足'/>"));
     D_T1* form = f.Open(definition);
     ASSERT_TRUE(form);
     form->RunControlEvent(WindowIdOfElement(3), QStringLiteral("CLICK"));
@@ -83,28 +108,14 @@ TEST_F(FormServerTest, AFailedRunIsRolledBackOnTheServer)
 
 // A deferred constraint fails at the commit: the server's session refuses it, and the form
 // reports the engine's reason instead of the script's success message.
-TEST(FormServerCommitTest, ACommitRefusedByTheServerIsAFailedRun)
+TEST_F(FormServerPgTest, ACommitRefusedByTheServerIsAFailedRun)
 {
-    ZK_REQUIRE_PG();
-    test::FormFixture f(test::FormFixtureOptions{false});
-    test::AttachTestHandlers(f.registry);
-    f.app.directConnection.clear();
-    test::ServedDatabase served(test::Engine::PostgreSQL);
-    ASSERT_TRUE(served.problem().isEmpty()) << served.problem().toStdString();
-    CDbSession direct;
-    direct.SetConnectionString(served.connection());
-    QString message;
-    ASSERT_TRUE(direct.Open() &&
-                InitCompanyDatabase(direct, CompanySetup{QStringLiteral("服务公司")}, message));
     ASSERT_TRUE(direct.Execute(QStringLiteral("CREATE TABLE t_head(uid_0 int PRIMARY KEY)")));
     ASSERT_TRUE(direct.Execute(QStringLiteral(
         "CREATE TABLE t_line(head_0 int REFERENCES t_head DEFERRABLE INITIALLY DEFERRED)")));
-    const QString definition = QStringLiteral(
-        "<html version='1.0' id='0'><head title='订单' pos='0,0,300,200'/><body><dialog>"
-        "<button id='3' pos='10,50,90,80' value='保存'><ACTION><CLICK>"
-        "<UrlEncode values='INSERT INTO t_line(head_0) VALUES(42)'/>"
-        "<md5 message='保存成功'/></CLICK></ACTION></button>"
-        "</dialog></body></html>");
+    const QString definition =
+        OrderForm(QStringLiteral("<UrlEncode values='INSERT INTO t_line(head_0) VALUES(42)'/>"
+                                 "<md5 message='保存成功'/>"));
     D_T1* form = f.Open(definition);
     ASSERT_TRUE(form);
     form->RunControlEvent(WindowIdOfElement(3), QStringLiteral("CLICK"));
@@ -115,9 +126,7 @@ TEST(FormServerCommitTest, ACommitRefusedByTheServerIsAFailedRun)
     QFile log(D_T1::LogFilePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(FromGb18030(log.readAll()).contains(QStringLiteral("t_line")));
-    QString count;
-    direct.IsFind(QStringLiteral("SELECT count(*) FROM t_line"), count);
-    EXPECT_EQ(count, QStringLiteral("0"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM t_line")), QStringLiteral("0"));
 }
 
 } // namespace
