@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   qt6-tools-dev libqt6uitools6 libqt6opengl6-dev libgl-dev
-  libsqlite3-dev sqlite3 libpq-dev
+  libsqlite3-dev sqlite3 libpq-dev libicu-dev
   unixodbc unixodbc-dev tdsodbc odbc-postgresql libsqliteodbc
   libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libsodium-dev
   libzint-dev libzip-dev zlib1g-dev

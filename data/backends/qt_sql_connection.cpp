@@ -35,7 +35,7 @@ QtSqlConnection::~QtSqlConnection()
 }
 
 bool QtSqlConnection::Run(const QString& sql, const QVariantList& params, RowSet* rows,
-                          QString& error, QList<QMetaType>* types)
+                          QString& error, QList<QMetaType>* types, qint64* affected)
 {
     QSqlQuery query(db_);
     query.setForwardOnly(forwardOnly_);
@@ -62,6 +62,8 @@ bool QtSqlConnection::Run(const QString& sql, const QVariantList& params, RowSet
     }
     if (!query.isSelect())
         changes_ += std::max(query.numRowsAffected(), 0);
+    if (affected)
+        *affected = std::max(0, query.numRowsAffected());
     if (!rows || rows->hasColumns || !query.isSelect())
         return true;
     const QSqlRecord record = query.record();
@@ -83,6 +85,8 @@ bool QtSqlConnection::Run(const QString& sql, const QVariantList& params, RowSet
     }
     if (types)
         *types = columnTypes;
+    if (affected)
+        *affected = rows->rowCount;
     return true;
 }
 

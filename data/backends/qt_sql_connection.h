@@ -20,9 +20,10 @@ public:
     QSqlDatabase& Db() { return db_; }
 
     // Runs one statement. With `rows` the first result set is fetched completely (and its
-    // column types put into `types` when given).
+    // column types put into `types` when given). `affected` gets the rows the statement
+    // changed or returned.
     bool Run(const QString& sql, const QVariantList& params, RowSet* rows, QString& error,
-             QList<QMetaType>* types = nullptr);
+             QList<QMetaType>* types = nullptr, qint64* affected = nullptr);
 
     // One of the connection's transaction calls (QSqlDatabase::transaction, commit, rollback).
     bool Transact(bool (QSqlDatabase::*call)(), QString& error);

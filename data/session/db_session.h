@@ -58,11 +58,11 @@ public:
     QString GetDbType();
 
     bool Execute(const QString& sql);
-    // Database type 1: the script is one Execute. Otherwise it is split at every ';' (one
-    // inside a string literal splits too: callers write their scripts for that), leading line
-    // feeds are dropped, pieces shorter than 6 characters and pieces starting with "--" are
-    // skipped. With stopOnError the first failure ends it with false, else failures are
-    // ignored and the result is true.
+    // Database type 1, and a T-SQL batch on any type: the script is one Execute. Otherwise it
+    // is split at every ';' (one inside a string literal splits too: callers write their
+    // scripts for that), leading line feeds are dropped, pieces shorter than 6 characters and
+    // pieces starting with "--" are skipped. With stopOnError the first failure ends it with false,
+    // else failures are ignored and the result is true.
     bool RunScript(const QString& sql, bool stopOnError = true);
     // Splits like RunScript on any database type and runs every piece; always true.
     bool RunScriptAll(const QString& sql);

@@ -2,6 +2,7 @@
 #include "data/session/db_session_trace.h"
 #include "data/session/script_pieces.h"
 #include "data/session/session_texts.h"
+#include "data/sql/tsql_batch.h"
 
 namespace zk {
 
@@ -45,7 +46,9 @@ bool CDbSession::RunScript(const QString& sql, bool stopOnError)
 {
     if (sql.isEmpty())
         return true;
-    if (dbType == 1)
+    // A T-SQL batch (variables, IF, BEGIN … END) was written for SQL Server, which runs the
+    // script in one piece; split at ';' its statements would lose their variables and blocks.
+    if (dbType == 1 || sql::IsTsqlBatch(sql))
         return Execute(sql);
     return RunPieces(sql, stopOnError);
 }

@@ -1,6 +1,9 @@
 // The rewriter's cursor and output, statement skeletons and runs of tokens.
 #include "data/sql/sql_rewriter.h"
 
+#include "data/sql/legacy_collation.h"
+#include "data/sql/sql_names.h"
+
 #include <algorithm>
 
 namespace zk::sql {
@@ -210,6 +213,7 @@ QString Rewriter::Translate()
 bool Rewriter::Statement()
 {
     ddl_ = false;
+    tableDdl_ = false;
     switch (Cur().word) {
     case Word::Update:
         return UpdateStatement();
@@ -220,13 +224,27 @@ bool Rewriter::Statement()
     case Word::Set:
         return SetStatement();
     case Word::Select:
+        SelectInto();
+        return RunToEnd(kStopBoundary);
     case Word::Insert:
     case Word::With:
         return RunToEnd(kStopBoundary);
     case Word::Create:
-    case Word::Alter:
+    case Word::Alter: {
         ddl_ = true;
+        // CREATE [GLOBAL|LOCAL] [TEMP|TEMPORARY] TABLE, ALTER TABLE.
+        int k = Peek(1);
+        while (KindAt(k) == TokenKind::Word &&
+               (TextAt(k).compare(u"TEMP", Qt::CaseInsensitive) == 0 ||
+                TextAt(k).compare(u"TEMPORARY", Qt::CaseInsensitive) == 0 ||
+                TextAt(k).compare(u"GLOBAL", Qt::CaseInsensitive) == 0 ||
+                TextAt(k).compare(u"LOCAL", Qt::CaseInsensitive) == 0))
+            k = NextSig(k + 1);
+        tableDdl_ = WordAt(k) == Word::Table;
+        if (tableDdl_)
+            TableName(k);
         return RunToEnd(0);
+    }
     default:
         return RunToEnd(0);
     }
@@ -285,9 +303,11 @@ bool Rewriter::EndsValueAt(int k) const
 
 bool Rewriter::DeleteStatement()
 {
+    if (JoinedDelete())
+        return AtEnd() ? false : IsBoundaryAt(i_);
     CopyCur();
-    if (IsOp(i_, u"*")) {
-        DropCur(); // Jet: DELETE * FROM t
+    if (IsOp(i_, u"*") || (IsNameToken(i_) && WordAt(Peek(1)) == Word::From)) {
+        DropCur(); // Jet: DELETE * FROM t; T-SQL: DELETE t FROM t
     } else if (IsNameToken(i_) && KindAt(Peek(1)) == TokenKind::Dot && IsOp(Peek(2), u"*") &&
                WordAt(Peek(3)) == Word::From) {
         DropCur(); // Jet: DELETE t.* FROM t
@@ -360,7 +380,18 @@ RunInfo Rewriter::Run(unsigned flags)
 {
     RunInfo info;
     bool afterValue = false;
+    bool valueJustRead = false;
+    int valueEnd = 0;
+    bool between = false;    // a BETWEEN waits for its AND
+    bool betweenAnd = false; // that AND was just read: the next value is no condition
+    bool ordering = false;   // in the items of ORDER BY or GROUP BY
     while (!AtEnd() && !failed_) {
+        if (i_ == dropFrom_) {
+            copied_ = toks_[dropTo_].pos + toks_[dropTo_].len;
+            i_ = NextSig(dropTo_ + 1);
+            dropFrom_ = dropTo_ = -1;
+            continue;
+        }
         const TokenKind kind = Cur().kind;
         if (kind == TokenKind::RParen || kind == TokenKind::Semicolon)
             break;
@@ -379,16 +410,50 @@ RunInfo Rewriter::Run(unsigned flags)
                 break;
             }
             afterValue = true;
+            valueJustRead = false;
             continue;
         }
+        const int first = i_;
         Expr e;
         if (Value(e)) {
+            if (pg_ && !betweenAnd && e.kind != ValueKind::Bool && !e.grouped &&
+                IsConditionStart(first) && IsConditionEnd(i_)) {
+                WrapCondition(e.start);
+                e.kind = ValueKind::Bool;
+            }
+            // SQLite compares a function's text without collation (binary); the legacy
+            // engines, and PostgreSQL, as its column compares.
+            if (!pg_ && e.kind == ValueKind::Text && !e.stringLiteral &&
+                (ordering || IsComparisonAt(PrevSig(first)) || IsComparisonAt(i_)))
+                out_ += QStringLiteral(" COLLATE ") + QLatin1StringView(kLegacyCollation);
+            betweenAnd = false;
             info.last = e;
             afterValue = true;
+            valueJustRead = true;
+            valueEnd = out_.size();
             continue;
         }
+        if (pg_ && valueJustRead) {
+            const Word w = Cur().word;
+            const Word next = WordAt(Peek(1));
+            if (w == Word::Like || w == Word::Ilike ||
+                (w == Word::Not && (next == Word::Like || next == Word::Ilike)))
+                WrapForLike(info.last.start, valueEnd);
+        }
+        if (Cur().word == Word::Between) {
+            between = true;
+        } else if (Cur().word == Word::And && between) {
+            between = false;
+            betweenAnd = true;
+        }
+        if ((Cur().word == Word::Order || Cur().word == Word::Group) && WordAt(Peek(1)) == Word::By)
+            ordering = true;
+        else if (kind == TokenKind::Word && IsReserved(Cur().word) && Cur().word != Word::By &&
+                 Cur().word != Word::Asc && Cur().word != Word::Desc && Cur().word != Word::Collate)
+            ordering = false;
         OtherToken();
         afterValue = false;
+        valueJustRead = false;
     }
     return info;
 }
@@ -425,10 +490,217 @@ void Rewriter::OtherToken()
         if (DropTableHint())
             return;
         break;
+    case Word::Collate:
+        CollateClause();
+        return;
+    case Word::Default:
+        if (ddl_) {
+            DefaultValue();
+            return;
+        }
+        break;
+    case Word::As:
+        if (KindAt(Peek(1)) == TokenKind::String || KindAt(Peek(1)) == TokenKind::NString) {
+            QuotedAlias();
+            return;
+        }
+        break;
     default:
         break;
     }
     CopyCur();
+}
+
+// T-SQL names a result column with a text (AS '名称'); the targets want a quoted name.
+void Rewriter::QuotedAlias()
+{
+    CopyCur();
+    QStringView text = TextAt(i_);
+    if (Cur().kind == TokenKind::NString)
+        text = text.mid(1);
+    QString name = text.mid(1, text.size() - 2).toString();
+    name.replace(QStringLiteral("''"), QStringLiteral("'"));
+    name.replace(u'"', QStringLiteral("\"\""));
+    ReplaceCur(u'"' + name + u'"');
+}
+
+// Where a value stands as a condition of its own (WHERE flag_0, AND NOT flag_0, IIf(flag_0, …))
+// both legacy engines test it for not being zero; PostgreSQL wants a boolean there. The
+// compat schema's zk_true takes numbers, texts and booleans.
+bool Rewriter::IsConditionStart(int k) const
+{
+    if (ddl_)
+        return false; // CREATE INDEX … ON t (…)
+    int prev = PrevSig(k);
+    while (prev >= 0 && KindAt(prev) == TokenKind::LParen) {
+        const int before = PrevSig(prev);
+        if (before < 0 || !(WordAt(before) == Word::Where || WordAt(before) == Word::On ||
+                            WordAt(before) == Word::Having || WordAt(before) == Word::And ||
+                            WordAt(before) == Word::Or || WordAt(before) == Word::Not ||
+                            (WordAt(before) == Word::When && !simpleCase_) ||
+                            KindAt(before) == TokenKind::LParen))
+            return false;
+        prev = before;
+    }
+    switch (WordAt(prev)) {
+    case Word::Where:
+    case Word::On:
+    case Word::Having:
+    case Word::And:
+    case Word::Or:
+        return true;
+    case Word::When:
+        return !simpleCase_;
+    case Word::Not:
+        return WordAt(PrevSig(prev)) != Word::Is;
+    default:
+        return false;
+    }
+}
+
+bool Rewriter::IsComparisonAt(int k) const
+{
+    if (k < 0)
+        return false;
+    if (KindAt(k) == TokenKind::Operator) {
+        const QStringView op = TextAt(k);
+        return op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" ||
+               op == u"<=" || op == u">=";
+    }
+    const Word w = WordAt(k);
+    return w == Word::In || w == Word::Between;
+}
+
+bool Rewriter::IsConditionEnd(int k) const
+{
+    if (k >= end_)
+        return true;
+    switch (KindAt(k)) {
+    case TokenKind::RParen:
+    case TokenKind::Semicolon:
+        return true;
+    case TokenKind::Word:
+        break;
+    default:
+        return false;
+    }
+    switch (WordAt(k)) {
+    case Word::And:
+    case Word::Or:
+    case Word::Then:
+    case Word::Group:
+    case Word::Order:
+    case Word::Having:
+    case Word::Union:
+    case Word::Except:
+    case Word::Intersect:
+    case Word::Limit:
+    case Word::Join:
+    case Word::Inner:
+    case Word::Left:
+    case Word::Right:
+    case Word::Full:
+    case Word::Cross:
+    case Word::Where:
+        return true;
+    default:
+        return IsBoundaryAt(k);
+    }
+}
+
+void Rewriter::WrapCondition(int start)
+{
+    out_.insert(start, u"zk_true(");
+    out_ += u')';
+}
+
+// CREATE [TEMP] TABLE name (…) and ALTER TABLE name: the name is no function call, and a T-SQL
+// #temporary table is a TEMP one.
+void Rewriter::TableName(int table)
+{
+    const bool create = Cur().word == Word::Create;
+    while (!AtEnd() && i_ < table)
+        CopyCur();
+    if (AtEnd())
+        return;
+    int name = Peek(1);
+    while (KindAt(name) == TokenKind::Word &&
+           (TextAt(name).compare(u"IF", Qt::CaseInsensitive) == 0 || WordAt(name) == Word::Not ||
+            WordAt(name) == Word::Exists))
+        name = NextSig(name + 1);
+    if (create && KindAt(name) == TokenKind::Word && TextAt(name).startsWith(u'#')) {
+        FlushTrivia();
+        out_ += u"TEMP ";
+    }
+    while (!AtEnd() && i_ < name)
+        CopyCur();
+    if (!IsNameToken(i_))
+        return;
+    EmitName();
+    while (KindAt(i_) == TokenKind::Dot && IsNameToken(Peek(1))) {
+        CopyCur();
+        EmitName();
+    }
+}
+
+// SQLite takes only literals after DEFAULT, anything else in parentheses (getdate()).
+void Rewriter::DefaultValue()
+{
+    CopyCur();
+    const TokenKind kind = KindAt(i_);
+    const Word w = WordAt(i_);
+    const bool literal = kind == TokenKind::Number || kind == TokenKind::String ||
+                         kind == TokenKind::NString || kind == TokenKind::LParen ||
+                         w == Word::Null || w == Word::CurrentDate || w == Word::CurrentTime ||
+                         w == Word::CurrentTimestamp ||
+                         (IsOp(i_, u"-") && KindAt(Peek(1)) == TokenKind::Number);
+    if (pg_ || literal || AtEnd())
+        return;
+    FlushTrivia();
+    out_ += u'(';
+    Expr e;
+    Value(e);
+    out_ += u')';
+}
+
+// PostgreSQL refuses LIKE on the legacy collation (a nondeterministic one) and on numbers
+// (Jet and T-SQL read them as text): the operand is read as text under a deterministic ICU
+// collation, whose ILIKE still ignores case in every script.
+void Rewriter::WrapForLike(int start, int end)
+{
+    out_.insert(end, QStringLiteral(" AS text) COLLATE ") + QLatin1StringView(kSearchCollation));
+    out_.insert(start, u"CAST(");
+}
+
+// COLLATE with a T-SQL collation: the case-insensitive ones (Chinese_PRC_CI_AS, …) become
+// the legacy collation, the case-sensitive and binary ones the target's binary order, and
+// DATABASE_DEFAULT goes (the column's own collation is the default).
+void Rewriter::CollateClause()
+{
+    const int nameIdx = Peek(1);
+    if (!IsNameToken(nameIdx)) {
+        CopyCur();
+        return;
+    }
+    const QString name = NormalName(TextAt(nameIdx));
+    if (name == u"database_default") {
+        DropCur();
+        DropCur();
+        return;
+    }
+    auto has = [&](QStringView part) {
+        return name.contains(part.toString() + u'_') || name.endsWith(part);
+    };
+    QString mapped;
+    if (has(u"_ci"))
+        mapped = QLatin1StringView(kLegacyCollation);
+    else if (has(u"_cs") || name.contains(u"_bin"))
+        mapped = pg_ ? QStringLiteral("\"C\"") : QStringLiteral("BINARY");
+    CopyCur();
+    if (mapped.isEmpty())
+        EmitName();
+    else
+        ReplaceCur(mapped);
 }
 
 // SELECT [ALL|DISTINCT] [TOP n [PERCENT]] …: the count moves to a LIMIT at the end of this
@@ -437,6 +709,13 @@ bool Rewriter::SelectBody(unsigned flags)
 {
     FlushTrivia();
     const int mark = out_.size();
+    const bool savedList = valueList_;
+    valueList_ = false;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{valueList_, savedList};
     CopyCur();
     const Word w = WordAt(i_);
     if (w == Word::All || w == Word::Distinct || w == Word::DistinctRow)

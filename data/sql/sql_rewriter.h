@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/sql/legacy_functions.h"
 #include "data/sql/sql_tokenizer.h"
 #include "data/sql/sql_translate.h"
 
@@ -7,13 +8,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zk::sql {
 
 // What the rewriter can tell about the value of an expression: enough to choose between
 // arithmetic and joining texts for '+', and between a cast and none for text functions.
-enum class ValueKind : quint8 { Other, Number, Text, Date, Null };
+enum class ValueKind : quint8 { Other, Number, Text, Date, Null, Bool };
 
 struct Expr {
     int start = 0; // where its text begins in the output
@@ -21,6 +23,7 @@ struct Expr {
     bool stringLiteral = false; // a quoted text, perhaps in parentheses
     bool dateLiteral = false;   // a #date#
     bool bareName = false;      // one unqualified name
+    bool grouped = false;       // parentheses around more than one value or operator
 };
 
 // Where a run of tokens stops, besides the end, ';' and a ')' it did not open.
@@ -47,6 +50,14 @@ struct CallArg {
     int end = 0;
     bool simple = false; // one value, nothing else
     Expr value;
+};
+
+// Where a table stands in a list of tables (tokens first…last: its name and alias).
+struct TableSpan {
+    int first = 0;
+    int last = 0;
+    QString name;  // last part of the name, normalised
+    QString alias; // normalised, empty when there is none
 };
 
 // A table of an UPDATE's table list or FROM clause.
@@ -91,6 +102,13 @@ private:
     int RangeEndPos() const;
     int MatchParen(int open, int limit) const;
     bool Deeper();
+    bool IsConditionStart(int k) const;
+    bool IsConditionEnd(int k) const;
+    bool IsComparisonAt(int k) const;
+    void TableName(int table);
+    void DefaultValue();
+    void WrapCondition(int start);
+    QString ConditionText(const CallArg& a) const;
 
     // Statements.
     bool Statement();
@@ -108,6 +126,9 @@ private:
     RunInfo Run(unsigned flags);
     bool StopsAt(unsigned flags, bool afterValue, bool* boundary) const;
     void OtherToken();
+    void QuotedAlias();
+    bool JetText(Expr& e);
+    void Divide(Expr& e, bool whole);
     bool SelectBody(unsigned flags);
     QString TakeTop(bool* percent);
     bool Value(Expr& e);
@@ -125,7 +146,10 @@ private:
     void VariableValue(Expr& e);
     void CopyTypeAfterCast();
     bool DdlType();
+    bool IsColumnTypeAt(int k) const;
     bool IdentityColumn();
+    void CollateClause();
+    void WrapForLike(int start, int end);
     int PrevSig(int k) const;
 
     // Function calls (sql_rewriter_calls.cpp).
@@ -136,12 +160,27 @@ private:
     QString ArgAsText(const CallArg& a) const;
     void ReplaceFrom(int start, const QString& text);
     void ReplaceCallThrough(int start, int close, const QString& text);
+    void RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
+                         const std::vector<CallArg>& args);
+    QString DomainAggregate(Fn fn, const std::vector<CallArg>& args, Expr& e) const;
+    QString FormatCall(const QString& value, const QString& patternSql,
+                       const std::optional<QString>& pattern) const;
+    QString LiteralText(const CallArg& a, bool* ok) const;
+    static QString RefusalCall(const QString& message);
     bool CastCall(Expr& e);
     bool ConvertCall(Expr& e);
     QString CastText(const QString& value, QStringView typeText, Expr& e) const;
     int FindAtDepthZero(int open, int close, TokenKind kind, Word word) const;
 
     // UPDATE with several tables (sql_rewriter_update.cpp).
+    bool OuterJoinUpdate(int u, int listStart, int listEnd, const QString& key, int s, int setEnd,
+                         int w, int z);
+    bool JoinedDelete();
+    bool SelectInto();
+    std::vector<TableSpan> TableSpans(int a, int b) const;
+    bool HasOuterJoin(int a, int b) const;
+    QString ItemNameText(const TableSpan& t, QString* aliasText);
+    QString RowKeyName() const { return pg_ ? QStringLiteral("ctid") : QStringLiteral("rowid"); }
     bool ParseTableList(int a, int b, std::vector<TableItem>& items, QStringList& conds);
     int ParseTableItem(int k, int b, std::vector<TableItem>& items, QStringList& conds);
     int ConditionEnd(int k, int b) const;
@@ -158,6 +197,12 @@ private:
     int depth_ = 0;
     bool failed_ = false;
     bool ddl_ = false;
+    bool tableDdl_ = false;   // CREATE TABLE or ALTER TABLE: text columns get the legacy collation
+    bool valueList_ = false;  // inside a call's arguments or an IN or VALUES list
+    bool simpleCase_ = false; // inside CASE x WHEN …: its WHEN values are no conditions
+    QString renameQualifier_; // a qualifier written as zk_self (the target of a joined UPDATE)
+    int dropFrom_ = -1;       // tokens dropFrom_…dropTo_ are left out (SELECT … INTO t)
+    int dropTo_ = -1;
     QString out_;
 };
 

@@ -6,6 +6,7 @@
 // arguments cast to text because PostgreSQL, unlike both legacy engines, does not turn
 // numbers into text by itself.
 #include "data/sql/legacy_dates.h"
+#include "data/sql/legacy_functions.h"
 #include "data/sql/sql_rewriter.h"
 #include "data/sql/sql_types.h"
 
@@ -75,6 +76,8 @@ bool Rewriter::Call(Expr& e)
     }
     CopyCur();
     std::vector<CallArg> args;
+    const bool savedList = valueList_;
+    valueList_ = true;
     while (!AtEnd() && Cur().kind != TokenKind::RParen && !failed_) {
         FlushTrivia();
         CallArg a;
@@ -88,6 +91,7 @@ bool Rewriter::Call(Expr& e)
             break;
         CopyCur();
     }
+    valueList_ = savedList;
     const bool closed = KindAt(i_) == TokenKind::RParen;
     if (closed)
         CopyCur();
@@ -152,6 +156,16 @@ void Rewriter::ReplaceCallThrough(int start, int close, const QString& text)
 void Rewriter::RewriteCall(Expr& e, int callStart, int nameIdx, const std::vector<CallArg>& args)
 {
     const Word w = WordAt(nameIdx);
+    if (w == Word::Asc) { // Jet's Asc(text), not the keyword
+        RewriteFunction(Fn::Asc, e, callStart, nameIdx, args);
+        return;
+    }
+    if (w == Word::None) {
+        const Fn fn = LookupFunction(TextAt(nameIdx));
+        if (fn != Fn::None)
+            RewriteFunction(fn, e, callStart, nameIdx, args);
+        return;
+    }
     const int n = static_cast<int>(args.size());
     QStringList a;
     for (const CallArg& x : args)
@@ -194,6 +208,7 @@ void Rewriter::RewriteCall(Expr& e, int callStart, int nameIdx, const std::vecto
             e.kind = args[0].value.kind;
             set("COALESCE(" + a[0] + ", " + a[1] + u')');
         } else if (n == 1) {
+            e.kind = ValueKind::Bool;
             set("(" + a[0] + " IS NULL)");
         }
         return;
@@ -258,9 +273,13 @@ void Rewriter::RewriteCall(Expr& e, int callStart, int nameIdx, const std::vecto
             set(TextAt(nameIdx).toString() + u'(' + text(0) + u')');
         return;
     case Word::FnReplace:
+        // Both legacy engines replace without regard to case (Jet compares as text in SQL,
+        // T-SQL under the column's case-insensitive collation).
         e.kind = ValueKind::Text;
-        if (pg_ && n == 3)
-            set("replace(" + text(0) + ", " + text(1) + ", " + text(2) + u')');
+        if (n == 3)
+            set("zk_replace(" + text(0) + ", " + text(1) + ", " + text(2) + u')');
+        else if (n > 3)
+            set(RefusalCall(QStringLiteral("Replace 只支持三个参数（文本、查找内容、替换内容）")));
         return;
     case Word::FnCstr:
         e.kind = ValueKind::Text;
@@ -276,7 +295,7 @@ void Rewriter::RewriteCall(Expr& e, int callStart, int nameIdx, const std::vecto
         if (n == 3) {
             e.kind =
                 args[1].value.kind == args[2].value.kind ? args[1].value.kind : ValueKind::Other;
-            set("CASE WHEN " + a[0] + " THEN " + a[1] + " ELSE " + a[2] + " END");
+            set("CASE WHEN " + ConditionText(args[0]) + " THEN " + a[1] + " ELSE " + a[2] + " END");
         }
         return;
     case Word::FnDateadd:

@@ -1,9 +1,15 @@
-// UPDATE statements that name more than one table.
+// Changes that name more than one table, and SELECT … INTO.
 //
 // Jet:   UPDATE a, b B SET a.f = B.f WHERE …          (or UPDATE a INNER JOIN b ON … SET …)
 // T-SQL: UPDATE a SET a.f = B.f FROM a INNER JOIN b B ON … WHERE …
 // Both targets want: UPDATE a SET f = B.f FROM b B WHERE (join conditions) AND (…), with the
-// updated table named once, outside the FROM list, and no qualifier left of '='.
+// updated table named once, outside the FROM list, and no qualifier left of '='. An outer join
+// cannot move into WHERE: the updated table then joins itself (as zk_self) in the FROM list,
+// row matched to row by SQLite's rowid or PostgreSQL's ctid.
+//
+// DELETE a FROM a JOIN b … (T-SQL) and DELETE a.* FROM a JOIN b … (Jet) delete the rows of a
+// that the join finds: DELETE FROM a WHERE rowid IN (SELECT a.rowid FROM a JOIN b … WHERE …).
+// SELECT … INTO t FROM … makes the table: CREATE TABLE t AS SELECT … FROM ….
 #include "data/sql/sql_names.h"
 #include "data/sql/sql_rewriter.h"
 
@@ -72,13 +78,26 @@ bool Rewriter::UpdateStatement()
     std::vector<TableItem> froms;
     QStringList targetConds;
     QStringList fromConds;
-    if (!ParseTableList(NextSig(u + 1), s, targets, targetConds))
-        return SimpleUpdate();
-    if (f >= 0 && !ParseTableList(NextSig(f + 1), w >= 0 ? w : z, froms, fromConds))
-        return SimpleUpdate();
     const int setEnd = f >= 0 ? f : (w >= 0 ? w : z);
     if (NextSig(s + 1) >= setEnd)
         return SimpleUpdate();
+    if (!ParseTableList(NextSig(u + 1), s, targets, targetConds)) {
+        // Jet: UPDATE a LEFT JOIN b ON … SET a.f = …; the assignments name the updated table.
+        if (f < 0 && HasOuterJoin(u + 1, s))
+            return OuterJoinUpdate(u, NextSig(u + 1), s, SetQualifier(NextSig(s + 1), setEnd), s,
+                                   setEnd, w, z);
+        return SimpleUpdate();
+    }
+    if (f >= 0 && !ParseTableList(NextSig(f + 1), w >= 0 ? w : z, froms, fromConds)) {
+        // T-SQL: UPDATE A SET … FROM t A LEFT JOIN b ON …
+        if (targets.size() == 1 && targetConds.isEmpty() && HasOuterJoin(f + 1, w >= 0 ? w : z)) {
+            const TableItem& named = targets.front();
+            return OuterJoinUpdate(u, NextSig(f + 1), w >= 0 ? w : z,
+                                   named.alias.isEmpty() ? named.name : named.alias, s, setEnd, w,
+                                   z);
+        }
+        return SimpleUpdate();
+    }
 
     TableItem target;
     std::vector<TableItem> rest;
@@ -137,6 +156,241 @@ bool Rewriter::UpdateStatement()
     copied_ = toks_[last].pos + toks_[last].len;
     i_ = z;
     return z < end_ && IsBoundaryAt(z);
+}
+
+// The tables of tokens [a, b): a name (perhaps qualified) with its alias, standing at the start,
+// after '(' or ',' or after JOIN.
+std::vector<TableSpan> Rewriter::TableSpans(int a, int b) const
+{
+    std::vector<TableSpan> spans;
+    int prev = -1;
+    for (int k = NextSig(a); k < b; k = NextSig(k + 1)) {
+        const bool starts = prev < 0 || KindAt(prev) == TokenKind::LParen ||
+                            KindAt(prev) == TokenKind::Comma || WordAt(prev) == Word::Join;
+        if (!starts || !IsNameToken(k)) {
+            prev = k;
+            continue;
+        }
+        TableSpan t;
+        t.first = k;
+        int last = k;
+        while (NextSig(last + 1) < b && KindAt(NextSig(last + 1)) == TokenKind::Dot &&
+               IsNameToken(NextSig(NextSig(last + 1) + 1)))
+            last = NextSig(NextSig(last + 1) + 1);
+        t.name = NormalName(TextAt(last));
+        int next = NextSig(last + 1);
+        if (next < b && WordAt(next) == Word::As)
+            next = NextSig(next + 1);
+        if (next < b && IsNameToken(next)) {
+            t.alias = NormalName(TextAt(next));
+            last = next;
+        }
+        t.last = last;
+        spans.push_back(t);
+        prev = last;
+        k = last;
+    }
+    return spans;
+}
+
+bool Rewriter::HasOuterJoin(int a, int b) const
+{
+    for (int k = a; k < b; ++k) {
+        const Word w = WordAt(k);
+        if (w == Word::Left || w == Word::Right || w == Word::Full)
+            return true;
+    }
+    return false;
+}
+
+// The translated name of a table (without its alias), and its translated alias.
+QString Rewriter::ItemNameText(const TableSpan& t, QString* aliasText)
+{
+    int nameLast = t.last;
+    if (!t.alias.isEmpty()) {
+        aliasText->clear();
+        nameLast = PrevSig(t.last);
+        *aliasText = Piece(t.last, t.last + 1, [this] { Run(0); });
+        if (WordAt(nameLast) == Word::As)
+            nameLast = PrevSig(nameLast);
+    }
+    return Piece(t.first, nameLast + 1, [this] { Run(0); });
+}
+
+// UPDATE with an outer join: the updated table joins itself in the FROM list as zk_self.
+bool Rewriter::OuterJoinUpdate(int u, int listStart, int listEnd, const QString& key, int s,
+                               int setEnd, int w, int z)
+{
+    const std::vector<TableSpan> spans = TableSpans(listStart, listEnd);
+    if (spans.empty())
+        return SimpleUpdate();
+    const TableSpan* target = &spans.front();
+    for (const TableSpan& t : spans) {
+        if (t.alias == key || (t.alias.isEmpty() && t.name == key)) {
+            target = &t;
+            break;
+        }
+    }
+    QString aliasText;
+    const QString nameText = ItemNameText(*target, &aliasText);
+    const QString ref = aliasText.isEmpty() ? nameText : aliasText;
+    renameQualifier_ = target->alias.isEmpty() ? target->name : target->alias;
+    const QString before = Piece(listStart, target->first, [this] { Run(0); });
+    const QString after = Piece(target->last + 1, listEnd, [this] { Run(0); });
+    renameQualifier_.clear();
+    const QString setText = Piece(NextSig(s + 1), setEnd, [this] { SetList(); });
+    const QString whereText =
+        w >= 0 ? Piece(NextSig(w + 1), z, [this] { Run(kStopBoundary); }) : QString();
+    // SQLite's UPDATE … FROM hides the rowid of its FROM tables: the copy carries it as a column.
+    const QString self = pg_ ? nameText + " AS zk_self"
+                             : "(SELECT rowid AS zk_rowid, * FROM " + nameText + ") AS zk_self";
+    const QString match = pg_ ? ref + ".ctid = zk_self.ctid" : ref + ".rowid = zk_self.zk_rowid";
+    QString text = "UPDATE " + nameText + (aliasText.isEmpty() ? QString() : " AS " + aliasText) +
+                   " SET " + setText + " FROM " + before +
+                   (before.isEmpty() ? QString() : QStringLiteral(" ")) + self +
+                   (after.isEmpty() ? QString() : u' ' + after) + " WHERE " + match;
+    if (!whereText.isEmpty())
+        text += " AND (" + whereText + u')';
+    FlushTrivia();
+    out_ += text;
+    int last = z - 1;
+    while (last > u && IsTrivia(toks_[last].kind))
+        --last;
+    copied_ = toks_[last].pos + toks_[last].len;
+    i_ = z;
+    return z < end_ && IsBoundaryAt(z);
+}
+
+// DELETE with a join (or T-SQL's DELETE t FROM …): the rows of the named table that the join
+// finds. False when the statement is none of those (it is then read as usual).
+bool Rewriter::JoinedDelete()
+{
+    const int del = i_;
+    int k = NextSig(del + 1);
+    if (WordAt(k) == Word::DistinctRow)
+        k = NextSig(k + 1);
+    // What the statement names before FROM: *, t.*, t, or nothing.
+    QString key;
+    bool named = false;
+    if (IsOp(k, u"*")) {
+        k = NextSig(k + 1);
+    } else if (IsNameToken(k) && WordAt(k) != Word::From) {
+        int last = k;
+        while (KindAt(NextSig(last + 1)) == TokenKind::Dot &&
+               IsNameToken(NextSig(NextSig(last + 1) + 1)))
+            last = NextSig(NextSig(last + 1) + 1);
+        key = NormalName(TextAt(last));
+        named = true;
+        k = NextSig(last + 1);
+        if (KindAt(k) == TokenKind::Dot && IsOp(NextSig(k + 1), u"*"))
+            k = NextSig(NextSig(k + 1) + 1);
+    }
+    if (WordAt(k) != Word::From)
+        return false;
+    int listStart = NextSig(k + 1);
+    // T-SQL's DELETE FROM a FROM a JOIN b …
+    int depth = 0;
+    int second = -1;
+    int where = -1;
+    int z = end_;
+    for (int j = listStart; j < end_; j = NextSig(j + 1)) {
+        const TokenKind kind = KindAt(j);
+        if (kind == TokenKind::LParen) {
+            ++depth;
+        } else if (kind == TokenKind::RParen) {
+            if (depth == 0) {
+                z = j;
+                break;
+            }
+            --depth;
+        } else if (depth == 0 && WordAt(j) == Word::From && !named && second < 0 && where < 0) {
+            second = j;
+        } else if (depth == 0 && WordAt(j) == Word::Where && where < 0) {
+            where = j;
+        } else if (depth == 0 && j > listStart && EndsValueAt(PrevSig(j)) && IsBoundaryAt(j)) {
+            z = j;
+            break;
+        }
+    }
+    if (second >= 0) {
+        const std::vector<TableSpan> first = TableSpans(listStart, second);
+        if (first.size() != 1)
+            return false;
+        key = first.front().alias.isEmpty() ? first.front().name : first.front().alias;
+        named = true;
+        listStart = NextSig(second + 1);
+    }
+    const int listEnd = where >= 0 ? where : z;
+    const std::vector<TableSpan> spans = TableSpans(listStart, listEnd);
+    if (spans.empty() || (spans.size() == 1 && (!named || spans.front().alias.isEmpty())))
+        return false;
+    const TableSpan* target = &spans.front();
+    for (const TableSpan& t : spans) {
+        if (named && (t.alias == key || (t.alias.isEmpty() && t.name == key))) {
+            target = &t;
+            break;
+        }
+    }
+    QString aliasText;
+    const QString nameText = ItemNameText(*target, &aliasText);
+    const QString ref = aliasText.isEmpty() ? nameText : aliasText;
+    const QString list = Piece(listStart, listEnd, [this] { Run(0); });
+    const QString whereText =
+        where >= 0 ? Piece(NextSig(where + 1), z, [this] { Run(kStopBoundary); }) : QString();
+    const QString rowKey = RowKeyName();
+    QString text = "DELETE FROM " + nameText + " WHERE " + rowKey + " IN (SELECT " + ref + u'.' +
+                   rowKey + " FROM " + list;
+    if (!whereText.isEmpty())
+        text += " WHERE " + whereText;
+    text += u')';
+    FlushTrivia();
+    out_ += text;
+    int last = z - 1;
+    while (last > del && IsTrivia(toks_[last].kind))
+        --last;
+    copied_ = toks_[last].pos + toks_[last].len;
+    i_ = z;
+    return true;
+}
+
+// SELECT … INTO t FROM …: the INTO and its table are left out of the select, which becomes the
+// body of CREATE TABLE t AS (a T-SQL #temporary table a TEMP one).
+bool Rewriter::SelectInto()
+{
+    int depth = 0;
+    int into = -1;
+    for (int k = NextSig(i_ + 1); k < end_; k = NextSig(k + 1)) {
+        const TokenKind kind = KindAt(k);
+        if (kind == TokenKind::LParen) {
+            ++depth;
+        } else if (kind == TokenKind::RParen) {
+            if (--depth < 0)
+                return false;
+        } else if (depth == 0) {
+            const Word w = WordAt(k);
+            if (w == Word::Into) {
+                into = k;
+                break;
+            }
+            if (w == Word::From || w == Word::Where || w == Word::Union || IsBoundaryAt(k))
+                return false;
+        }
+    }
+    const int first = into < 0 ? -1 : NextSig(into + 1);
+    if (into < 0 || !IsNameToken(first))
+        return false;
+    int last = first;
+    while (KindAt(NextSig(last + 1)) == TokenKind::Dot &&
+           IsNameToken(NextSig(NextSig(last + 1) + 1)))
+        last = NextSig(NextSig(last + 1) + 1);
+    const bool temporary = TextAt(last).startsWith(u'#');
+    const QString table = Piece(first, last + 1, [this] { Run(0); });
+    FlushTrivia();
+    out_ += (temporary ? QStringLiteral("CREATE TEMP TABLE ") : QStringLiteral("CREATE TABLE ")) +
+            table + " AS ";
+    dropFrom_ = into;
+    dropTo_ = last;
+    return true;
 }
 
 bool Rewriter::SimpleUpdate()

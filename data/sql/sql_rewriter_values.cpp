@@ -1,4 +1,5 @@
 // Expressions: precedence, the '+' and '&' rules, literals and names.
+#include "data/sql/legacy_collation.h"
 #include "data/sql/legacy_dates.h"
 #include "data/sql/sql_names.h"
 #include "data/sql/sql_rewriter.h"
@@ -13,6 +14,16 @@ void ClearLiteral(Expr& e)
     e.stringLiteral = false;
     e.dateLiteral = false;
     e.bareName = false;
+    e.grouped = false;
+}
+
+// A "…" text of Jet as a '…' literal.
+QString SingleQuoted(QStringView quoted)
+{
+    QString inner = quoted.mid(1, quoted.size() - 2).toString();
+    inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    inner.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + inner + u'\'';
 }
 
 } // namespace
@@ -104,17 +115,16 @@ void Rewriter::CombineAdditive(Expr& e, const Expr& r, bool plus, int leftEnd, i
     if (pg_) {
         if (plus && r.stringLiteral)
             out_ += u"::text";
-        if (r.dateLiteral) {
-            out_.insert(r.start, u"CAST(");
-            out_ += u" AS timestamp)";
-        }
         if (plus && e.stringLiteral)
             out_.insert(leftEnd, u"::text");
-        if (e.dateLiteral) {
-            out_.insert(leftEnd, u" AS timestamp)");
-            out_.insert(e.start, u"CAST(");
+        // Two dates differ by a number of days in the legacy dialects, by an interval here.
+        const bool visiblyNoDates = e.kind == ValueKind::Number || r.kind == ValueKind::Number ||
+                                    e.kind == ValueKind::Text || r.kind == ValueKind::Text;
+        if (!plus && !visiblyNoDates) {
+            out_.insert(e.start, u"zk_days(");
+            out_ += u')';
         }
-    } else if (!numbers && (plus || dates)) {
+    } else if (!numbers) {
         out_.replace(leftEnd, opEnd - leftEnd, u',');
         out_.insert(e.start, plus ? u"zk_plus(" : u"zk_minus(");
         out_ += u')';
@@ -137,8 +147,12 @@ bool Rewriter::Term(Expr& e)
     if (!Unary(e))
         return false;
     while (!AtEnd()) {
+        if (IsOp(i_, u"/") || IsOp(i_, u"\\")) {
+            Divide(e, IsOp(i_, u"\\"));
+            continue;
+        }
         const bool mod = WordAt(i_) == Word::Mod;
-        if (!mod && !IsOp(i_, u"*") && !IsOp(i_, u"/") && !IsOp(i_, u"%"))
+        if (!mod && !IsOp(i_, u"*") && !IsOp(i_, u"%"))
             break;
         if (mod)
             ReplaceCur(u"%");
@@ -154,6 +168,33 @@ bool Rewriter::Term(Expr& e)
             break;
     }
     return true;
+}
+
+// Jet divides as decimals ('/') or as whole numbers ('\\', the operands rounded first), where
+// the targets divide integers as integers. SQLite also gives NULL for a division by zero,
+// which both legacy engines report as the error it is.
+void Rewriter::Divide(Expr& e, bool whole)
+{
+    const int leftEnd = out_.size();
+    Expr r;
+    bool ok = true;
+    if (pg_ && !whole) {
+        out_.insert(leftEnd, u" AS double precision)");
+        out_.insert(e.start, u"CAST(");
+        CopyCur();
+        ok = Unary(r);
+    } else {
+        out_.insert(e.start, whole ? u"zk_intdiv(" : u"zk_div(");
+        DropCur();
+        if (!AtEnd())
+            copied_ = Cur().pos;
+        out_ += u", ";
+        ok = Unary(r);
+        out_ += u')';
+    }
+    e.kind = ok && e.kind == ValueKind::Number && r.kind == ValueKind::Number ? ValueKind::Number
+                                                                              : ValueKind::Other;
+    ClearLiteral(e);
 }
 
 bool Rewriter::Unary(Expr& e)
@@ -196,9 +237,7 @@ bool Rewriter::Postfix(Expr& e)
             continue;
         }
         if (WordAt(i_) == Word::Collate) {
-            CopyCur();
-            if (IsNameToken(i_))
-                CopyCur();
+            CollateClause();
             continue;
         }
         break;
@@ -228,12 +267,20 @@ bool Rewriter::Primary(Expr& e)
         e.stringLiteral = true;
         return true;
     case TokenKind::DateLiteral: {
+        // A date (and time) of its own type on PostgreSQL, so that date functions and
+        // comparisons take it as one; SQLite's dates are texts.
         const QStringView text = TextAt(i_);
         const auto value = ParseLegacyDateTime(text.mid(1, text.size() - 2));
-        ReplaceCur(
+        const QString literal =
             u'\'' +
             (value ? FormatLegacyDateTime(*value) : text.mid(1, text.size() - 2).toString()) +
-            u'\'');
+            u'\'';
+        QString type;
+        if (pg_ && value)
+            type = !value->hasDate  ? QStringLiteral("TIME ")
+                   : value->hasTime ? QStringLiteral("TIMESTAMP ")
+                                    : QStringLiteral("DATE ");
+        ReplaceCur(type + literal);
         e.kind = ValueKind::Date;
         e.dateLiteral = true;
         return true;
@@ -265,8 +312,12 @@ bool Rewriter::Parenthesized(Expr& e)
 {
     if (!Deeper())
         return false;
+    const Word before = WordAt(PrevSig(i_));
+    const bool savedList = valueList_;
+    valueList_ = before == Word::In || before == Word::Values;
     CopyCur();
     const RunInfo inner = Run(0);
+    valueList_ = savedList;
     if (KindAt(i_) == TokenKind::RParen)
         CopyCur();
     --depth_;
@@ -274,6 +325,8 @@ bool Rewriter::Parenthesized(Expr& e)
         e.kind = inner.last.kind;
         e.stringLiteral = inner.last.stringLiteral;
         e.dateLiteral = inner.last.dateLiteral;
+    } else {
+        e.grouped = true;
     }
     return true;
 }
@@ -330,6 +383,7 @@ bool Rewriter::NameValue(Expr& e)
             return true;
         case Word::Left:
         case Word::Right:
+        case Word::Asc:
             return KindAt(next) == TokenKind::LParen && Call(e);
         default:
             break;
@@ -341,6 +395,8 @@ bool Rewriter::NameValue(Expr& e)
         if (KindAt(next) == TokenKind::LParen)
             return Call(e);
     }
+    if (t.kind == TokenKind::Quoted && JetText(e))
+        return true;
     const bool word = t.kind == TokenKind::Word;
     EmitName();
     e.bareName = word && KindAt(i_) != TokenKind::Dot;
@@ -364,18 +420,72 @@ bool Rewriter::NameValue(Expr& e)
 
 void Rewriter::EmitName()
 {
-    if (pg_ && Cur().kind == TokenKind::Bracketed)
+    if (!renameQualifier_.isEmpty() && KindAt(Peek(1)) == TokenKind::Dot &&
+        NormalName(TextAt(i_)) == renameQualifier_)
+        ReplaceCur(u"zk_self");
+    else if (pg_ && Cur().kind == TokenKind::Bracketed)
         ReplaceCur(PostgresName(BracketContent(TextAt(i_))));
+    else if (Cur().kind == TokenKind::Word && TextAt(i_).startsWith(u'#'))
+        ReplaceCur(u'"' + TextAt(i_).toString() + u'"'); // a T-SQL temporary table
     else
         CopyCur();
+}
+
+// Jet writes texts in double quotes too ("螺丝"), where T-SQL and the targets read a name. A
+// double-quoted token is a text where only a value can stand: after an operator, LIKE,
+// THEN, ELSE or BETWEEN, before Jet's '&', or in a list of arguments or values. Anywhere
+// else (a select list, a table, a column list) it stays a name.
+bool Rewriter::JetText(Expr& e)
+{
+    const int next = Peek(1);
+    if (KindAt(next) == TokenKind::Dot || KindAt(next) == TokenKind::LParen)
+        return false;
+    const int prev = PrevSig(i_);
+    bool text = IsOp(next, u"&"); // Jet's own operator
+    switch (KindAt(prev)) {
+    case TokenKind::Operator:
+        text = true;
+        break;
+    case TokenKind::LParen:
+    case TokenKind::Comma:
+        text = valueList_;
+        break;
+    case TokenKind::Word:
+        switch (WordAt(prev)) {
+        case Word::Like:
+        case Word::Ilike:
+        case Word::Then:
+        case Word::Else:
+        case Word::Between:
+            text = true;
+            break;
+        case Word::When:
+            text = simpleCase_;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!text)
+        return false;
+    ReplaceCur(SingleQuoted(TextAt(i_)));
+    e.kind = ValueKind::Text;
+    e.stringLiteral = true;
+    return true;
 }
 
 bool Rewriter::CaseValue(Expr& e)
 {
     if (!Deeper())
         return false;
+    const bool savedSimple = simpleCase_;
+    simpleCase_ = WordAt(Peek(1)) != Word::When;
     CopyCur();
     Run(kStopEnd);
+    simpleCase_ = savedSimple;
     if (WordAt(i_) == Word::End)
         CopyCur();
     --depth_;
@@ -421,17 +531,23 @@ void Rewriter::CopyTypeAfterCast()
 }
 
 // A legacy column type in CREATE or ALTER TABLE: nvarchar(50), datetime, money, IDENTITY(1,1).
+// A text column of a table definition gets the legacy collation, unless it names its own.
 bool Rewriter::DdlType()
 {
     const QStringView word = TextAt(i_);
     const int next = Peek(1);
     if (word.compare(u"IDENTITY", Qt::CaseInsensitive) == 0)
         return IdentityColumn();
-    if (!IsLegacyOnlyTypeName(word))
+    const bool varying = KindAt(next) == TokenKind::Word &&
+                         TextAt(next).compare(u"varying", Qt::CaseInsensitive) == 0;
+    const int paren = varying ? NextSig(next + 1) : next;
+    const bool textColumn =
+        tableDdl_ && IsColumnTypeAt(i_) && ParseLegacyType(word).family == TypeFamily::Text;
+    if (!textColumn && !IsLegacyOnlyTypeName(word))
         return false;
-    int last = i_;
-    if (KindAt(next) == TokenKind::LParen) {
-        last = MatchParen(next, end_);
+    int last = varying ? next : i_;
+    if (KindAt(paren) == TokenKind::LParen) {
+        last = MatchParen(paren, end_);
         if (last < 0)
             return false;
     } else if (KindAt(next) == TokenKind::Word &&
@@ -439,12 +555,36 @@ bool Rewriter::DdlType()
         return false;
     }
     const int endPos = toks_[last].pos + toks_[last].len;
-    const LegacyType type = ParseLegacyType(src_.mid(Cur().pos, endPos - Cur().pos));
+    const QStringView typeText = src_.mid(Cur().pos, endPos - Cur().pos);
+    const LegacyType type = ParseLegacyType(typeText);
     FlushTo(Cur().pos);
-    out_ += pg_ ? PostgresTypeText(type) : SqliteTypeText(type);
+    if (varying)
+        out_ += typeText;
+    else
+        out_ += pg_ ? PostgresTypeText(type) : SqliteTypeText(type);
     copied_ = endPos;
     i_ = NextSig(last + 1);
+    if (textColumn && WordAt(i_) != Word::Collate)
+        out_ += QStringLiteral(" COLLATE ") + QLatin1StringView(kLegacyCollation);
     return true;
+}
+
+// Whether the type name at k follows a column's name in a table definition: "(name type",
+// ", name type", "ADD [COLUMN] name type", "ALTER COLUMN name [TYPE] type".
+bool Rewriter::IsColumnTypeAt(int k) const
+{
+    int name = PrevSig(k);
+    if (name >= 0 && TextAt(name).compare(u"TYPE", Qt::CaseInsensitive) == 0)
+        name = PrevSig(name);
+    if (name < 0 || !IsNameToken(name))
+        return false;
+    const int before = PrevSig(name);
+    if (before < 0)
+        return false;
+    const TokenKind kind = KindAt(before);
+    return kind == TokenKind::LParen || kind == TokenKind::Comma ||
+           TextAt(before).compare(u"ADD", Qt::CaseInsensitive) == 0 ||
+           TextAt(before).compare(u"COLUMN", Qt::CaseInsensitive) == 0;
 }
 
 // The index of the significant token before k, or -1.

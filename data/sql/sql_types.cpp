@@ -11,40 +11,24 @@ struct FamilyEntry {
     TypeFamily family;
 };
 
-constexpr std::array<FamilyEntry, 33> kFamilies = {{
-    {"char", TypeFamily::Text},
-    {"nchar", TypeFamily::Text},
-    {"varchar", TypeFamily::Text},
-    {"nvarchar", TypeFamily::Text},
-    {"character", TypeFamily::Text},
-    {"text", TypeFamily::Text},
-    {"ntext", TypeFamily::Text},
-    {"memo", TypeFamily::Text},
-    {"datetime", TypeFamily::DateTime},
-    {"datetime2", TypeFamily::DateTime},
-    {"smalldatetime", TypeFamily::DateTime},
-    {"timestamp", TypeFamily::DateTime},
-    {"date", TypeFamily::Date},
-    {"int", TypeFamily::Integer},
-    {"integer", TypeFamily::Integer},
-    {"bigint", TypeFamily::Integer},
-    {"smallint", TypeFamily::Integer},
-    {"tinyint", TypeFamily::Integer},
-    {"bit", TypeFamily::Integer},
-    {"long", TypeFamily::Integer},
-    {"byte", TypeFamily::Integer},
-    {"float", TypeFamily::Real},
-    {"real", TypeFamily::Real},
-    {"double", TypeFamily::Real},
-    {"single", TypeFamily::Real},
-    {"decimal", TypeFamily::Decimal},
-    {"numeric", TypeFamily::Decimal},
-    {"money", TypeFamily::Decimal},
-    {"smallmoney", TypeFamily::Decimal},
-    {"currency", TypeFamily::Decimal},
-    {"uniqueidentifier", TypeFamily::Guid},
-    {"varbinary", TypeFamily::Binary},
-    {"image", TypeFamily::Binary},
+constexpr std::array<FamilyEntry, 34> kFamilies = {{
+    {"char", TypeFamily::Text},          {"nchar", TypeFamily::Text},
+    {"varchar", TypeFamily::Text},       {"nvarchar", TypeFamily::Text},
+    {"character", TypeFamily::Text},     {"text", TypeFamily::Text},
+    {"ntext", TypeFamily::Text},         {"memo", TypeFamily::Text},
+    {"longtext", TypeFamily::Text},      {"datetime", TypeFamily::DateTime},
+    {"datetime2", TypeFamily::DateTime}, {"smalldatetime", TypeFamily::DateTime},
+    {"timestamp", TypeFamily::DateTime}, {"date", TypeFamily::Date},
+    {"int", TypeFamily::Integer},        {"integer", TypeFamily::Integer},
+    {"bigint", TypeFamily::Integer},     {"smallint", TypeFamily::Integer},
+    {"tinyint", TypeFamily::Integer},    {"bit", TypeFamily::Integer},
+    {"long", TypeFamily::Integer},       {"byte", TypeFamily::Integer},
+    {"float", TypeFamily::Real},         {"real", TypeFamily::Real},
+    {"double", TypeFamily::Real},        {"single", TypeFamily::Real},
+    {"decimal", TypeFamily::Decimal},    {"numeric", TypeFamily::Decimal},
+    {"money", TypeFamily::Decimal},      {"smallmoney", TypeFamily::Decimal},
+    {"currency", TypeFamily::Decimal},   {"uniqueidentifier", TypeFamily::Guid},
+    {"varbinary", TypeFamily::Binary},   {"image", TypeFamily::Binary},
 }};
 
 // Legacy spellings PostgreSQL lacks, and their PostgreSQL names.
@@ -53,11 +37,12 @@ struct PgEntry {
     const char* pg;
 };
 
-constexpr std::array<PgEntry, 17> kPostgres = {{
+constexpr std::array<PgEntry, 18> kPostgres = {{
     {"nvarchar", "varchar"},
     {"nchar", "char"},
     {"ntext", "text"},
     {"memo", "text"},
+    {"longtext", "text"},
     {"datetime", "timestamp"},
     {"datetime2", "timestamp"},
     {"smalldatetime", "timestamp(0)"},
@@ -128,6 +113,8 @@ QString PostgresTypeText(const LegacyType& t)
         return QStringLiteral("bytea");
     if (t.family == TypeFamily::Text && t.IsMax())
         return QStringLiteral("text");
+    if (t.base == u"text" && !t.args.isEmpty())
+        return "varchar(" + t.args + u')'; // Jet's TEXT(50)
     if (t.base == u"float")
         return QStringLiteral("double precision");
     if (t.base == u"datetime2" && !t.args.isEmpty())

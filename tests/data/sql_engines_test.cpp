@@ -1,6 +1,7 @@
 // The program's statements and typical form statements, translated and run on real SQLite
 // (with the legacy functions registered) and real PostgreSQL (with the compat schema).
 #include "data/backends/postgres/compat_schema.h"
+#include "data/backends/sqlite/legacy_collation.h"
 #include "data/backends/sqlite/legacy_functions.h"
 #include "data/sql/sql_translate.h"
 #include "tests/data/pg_test_env.h"
@@ -52,7 +53,7 @@ public:
     SqliteEngine()
     {
         sqlite3_open(":memory:", &db_);
-        registered = zk::RegisterLegacyFunctions(db_);
+        registered = zk::RegisterLegacyFunctions(db_) && zk::RegisterLegacyCollation(db_);
     }
     ~SqliteEngine() override { sqlite3_close(db_); }
 

@@ -1,5 +1,7 @@
 #include "data/backends/postgres/compat_schema.h"
 
+#include "data/backends/postgres/compat_statements.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -9,7 +11,7 @@ namespace zk {
 namespace {
 
 // Raise it whenever a definition below changes: connections then reinstall.
-const char* const kMarker = "zk_compat 1";
+const char* const kMarker = "zk_compat 4";
 
 // Every statement of the install script, in order: a function is created before the ones
 // whose bodies call it.
@@ -20,6 +22,13 @@ const char* const kStatements[] = {
     R"sql(CREATE SCHEMA IF NOT EXISTS zk_compat)sql",
     R"sql(GRANT USAGE ON SCHEMA zk_compat TO PUBLIC)sql",
 
+    // The legacy engines' text comparison (data/sql/legacy_collation.h) for the text columns,
+    // and a deterministic ICU collation for what a nondeterministic one refuses (LIKE, ILIKE,
+    // searching inside texts). Function bodies search under "C" after lowering the texts.
+    R"sql(CREATE COLLATION IF NOT EXISTS zk_compat.zk_legacy
+    (provider = icu, locale = 'zh-u-kr-latn-hani-ks-level2', deterministic = false))sql",
+    R"sql(CREATE COLLATION IF NOT EXISTS zk_compat.zk_search (provider = icu, locale = 'und'))sql",
+
     // @@IDENTITY: the last value a sequence gave in this session, NULL when none did.
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_identity() RETURNS bigint
 LANGUAGE plpgsql VOLATILE AS $$
@@ -29,11 +38,19 @@ EXCEPTION WHEN object_not_in_prerequisite_state THEN
     RETURN NULL;
 END $$)sql",
 
-    // A text read as a date and time, NULL when it is none.
+    // A text read as a date and time (a time alone on the legacy zero day), NULL when it is
+    // none. PostgreSQL's words for moments (now, today, epoch, …) are no dates here.
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_to_timestamp(t text) RETURNS timestamp
 LANGUAGE plpgsql STABLE STRICT AS $$
 BEGIN
-    RETURN t::timestamp;
+    IF t COLLATE "C" ~ '^\s*[A-Za-z]+\s*$' THEN
+        RETURN NULL;
+    END IF;
+    BEGIN
+        RETURN t::timestamp;
+    EXCEPTION WHEN others THEN
+        RETURN timestamp '1899-12-30' + t::time;
+    END;
 EXCEPTION WHEN others THEN
     RETURN NULL;
 END $$)sql",
@@ -50,6 +67,8 @@ LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT zk_compat.zk_text_number(a) + b $$)sq
 LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a + zk_compat.zk_text_number(b) $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_timestamp_plus_days(a timestamp, b numeric) RETURNS timestamp
 LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a + b * interval '1 day' $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_number_plus_timestamp(a numeric, b timestamp) RETURNS timestamp
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT b + a * interval '1 day' $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_timestamp_minus_days(a timestamp, b numeric) RETURNS timestamp
 LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a - b * interval '1 day' $$)sql",
     R"sql(DO $$
@@ -61,6 +80,7 @@ BEGIN
         ('+', 'text', 'numeric', 'zk_compat.zk_text_plus_number'),
         ('+', 'numeric', 'text', 'zk_compat.zk_number_plus_text'),
         ('+', 'timestamp', 'numeric', 'zk_compat.zk_timestamp_plus_days'),
+        ('+', 'numeric', 'timestamp', 'zk_compat.zk_number_plus_timestamp'),
         ('-', 'timestamp', 'numeric', 'zk_compat.zk_timestamp_minus_days'))
         AS o(name, lefttype, righttype, fn)
     LOOP
@@ -94,7 +114,7 @@ BEGIN
     IF sought = '' THEN
         RETURN start;
     END IF;
-    p := strpos(lower(substr(s, start::integer)), lower(sought));
+    p := strpos(lower(substr(s, start::integer)) COLLATE "C", lower(sought));
     RETURN CASE WHEN p = 0 THEN 0 ELSE p + start::integer - 1 END;
 END $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.instr(s text, sought text) RETURNS integer
@@ -108,7 +128,7 @@ BEGIN
     IF sought = '' OR first > length(s) THEN
         RETURN 0;
     END IF;
-    p := strpos(lower(substr(s, first)), lower(sought));
+    p := strpos(lower(substr(s, first)) COLLATE "C", lower(sought));
     RETURN CASE WHEN p = 0 THEN 0 ELSE p + first - 1 END;
 END $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.charindex(sought text, s text) RETURNS integer
@@ -117,7 +137,7 @@ LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT zk_compat.charindex(sought, s, 1) $$)
     // Jet Val: blanks are skipped, reading stops where the number ends, no number is 0.
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.val(t text) RETURNS numeric
 LANGUAGE sql IMMUTABLE STRICT AS $$
-    SELECT COALESCE(translate(substring(regexp_replace(t, '[ \t\r\n]', '', 'g')
+    SELECT COALESCE(translate(substring(regexp_replace(t COLLATE "C", '[ \t\r\n]', '', 'g')
                                         FROM '^([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eEdD][+-]?[0-9]+)?)'),
                               'dD', 'eE'), '0')::numeric $$)sql",
 
@@ -189,7 +209,7 @@ LANGUAGE sql IMMUTABLE STRICT AS $$
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.dateadd(p text, n double precision, d text) RETURNS text
 LANGUAGE sql STABLE STRICT AS $$
     SELECT to_char(zk_compat.dateadd(p, n, ts),
-                   CASE WHEN position(':' IN d) = 0 AND zk_compat.zk_interval(p) NOT IN ('hour', 'minute', 'second')
+                   CASE WHEN strpos(d COLLATE "C", ':') = 0 AND zk_compat.zk_interval(p) NOT IN ('hour', 'minute', 'second')
                         THEN 'YYYY-MM-DD' ELSE 'YYYY-MM-DD HH24:MI:SS' END)
     FROM (SELECT zk_compat.zk_to_timestamp(d) AS ts) AS x $$)sql",
 
@@ -263,6 +283,8 @@ QStringList PostgresCompatStatements()
 {
     QStringList list;
     for (const char* s : kStatements)
+        list << QString::fromUtf8(s);
+    for (const char* s : CompatLegacyFunctionStatements())
         list << QString::fromUtf8(s);
     list << QStringLiteral("COMMENT ON SCHEMA zk_compat IS '%1'").arg(PostgresCompatMarker());
     return list;

@@ -1,10 +1,12 @@
 #include "data/backends/postgres/postgres_backend.h"
 
+#include "data/backends/batch_runner.h"
 #include "data/backends/column_kind_cache.h"
 #include "data/backends/postgres/compat_schema.h"
 #include "data/backends/statement_text.h"
 #include "data/backends/value_text.h"
 #include "data/sql/sql_translate.h"
+#include "data/sql/tsql_batch.h"
 
 #include <QSqlError>
 
@@ -86,11 +88,11 @@ bool PostgresBackend::RunGuarded(const QString& statement, const QVariantList& p
                                  QString& error, QList<QMetaType>* types)
 {
     if (!inTransaction_)
-        return connection_.Run(statement, params, rows, error, types);
+        return connection_.Run(statement, params, rows, error, types, &lastCount_);
     QString ignored;
     if (!connection_.Run(QStringLiteral("SAVEPOINT zk_statement"), {}, nullptr, error))
         return false;
-    if (!connection_.Run(statement, params, rows, error, types)) {
+    if (!connection_.Run(statement, params, rows, error, types, &lastCount_)) {
         connection_.Run(QStringLiteral("ROLLBACK TO SAVEPOINT zk_statement"), {}, nullptr, ignored);
         connection_.Run(QStringLiteral("RELEASE SAVEPOINT zk_statement"), {}, nullptr, ignored);
         return false;
@@ -122,16 +124,48 @@ QString PostgresBackend::TranslatedText(const QString& sql) const
     return Translate(sql);
 }
 
+// A T-SQL batch, run statement by statement on this connection.
+class PostgresBatchEngine final : public BatchEngine {
+public:
+    explicit PostgresBatchEngine(PostgresBackend& backend)
+        : backend_(backend)
+    {
+    }
+    sql::Dialect Target() const override { return sql::Dialect::PostgreSQL; }
+    bool RunTranslated(const QString& sql, const QVariantList& params, RowSet* rows, qint64& count,
+                       QString& error) override
+    {
+        if (!backend_.RunScript(sql, params, rows, error))
+            return false;
+        count = backend_.lastCount_;
+        return true;
+    }
+    qint64 LastCount() const override { return backend_.lastCount_; }
+    void SetLastCount(qint64 count) override { backend_.lastCount_ = count; }
+
+private:
+    PostgresBackend& backend_;
+};
+
 bool PostgresBackend::Execute(const QString& sql, const QVariantList& params, QString& error)
 {
+    if (params.isEmpty() && sql::IsTsqlBatch(sql)) {
+        PostgresBatchEngine engine(*this);
+        return RunBatch(sql, engine, nullptr, error);
+    }
     return RunScript(Translate(sql), params, nullptr, error);
 }
 
 bool PostgresBackend::Query(const QString& sql, const QVariantList& params, RowSet& rows,
                             QString& error)
 {
-    if (!RunScript(Translate(sql), params, &rows, error))
+    if (params.isEmpty() && sql::IsTsqlBatch(sql)) {
+        PostgresBatchEngine engine(*this);
+        if (!RunBatch(sql, engine, &rows, error))
+            return false;
+    } else if (!RunScript(Translate(sql), params, &rows, error)) {
         return false;
+    }
     RestoreSpelling(sql, rows);
     return true;
 }

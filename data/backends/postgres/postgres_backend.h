@@ -57,6 +57,7 @@ private:
                    QString& error);
     bool RunGuarded(const QString& statement, const QVariantList& params, RowSet* rows,
                     QString& error, QList<QMetaType>* types = nullptr);
+    friend class PostgresBatchEngine;
     // The joined result read through libpq itself; false (nothing kept) where that path
     // does not apply or fails.
     bool JoinFromEngine(const QString& sql, JoinedRows& rows);
@@ -66,6 +67,7 @@ private:
     PostgresParams params_;
     QtSqlConnection connection_;
     bool inTransaction_ = false;
+    qint64 lastCount_ = 0; // rows the last statement changed or returned (@@ROWCOUNT)
     ColumnKindCache kinds_;
     QHash<QString, QList<Identity>> identities_;
 };

@@ -7,6 +7,7 @@
 #include "data/backends/statement_text.h"
 #include "data/backends/value_text.h"
 #include "data/sql/sql_translate.h"
+#include "data/sql/tsql_batch.h"
 
 #include <QSqlDriver>
 #include <QVariant>
@@ -127,7 +128,7 @@ struct ResultDeleter {
 
 bool PostgresBackend::QueryJoined(const QString& sql, JoinedRows& rows, QString& error)
 {
-    if (!inTransaction_ && JoinFromEngine(sql, rows))
+    if (!inTransaction_ && !sql::IsTsqlBatch(sql) && JoinFromEngine(sql, rows))
         return true;
     rows.utf8.clear();
     rows.hasColumns = false;

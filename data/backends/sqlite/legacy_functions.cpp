@@ -1,5 +1,7 @@
 #include "data/backends/sqlite/legacy_functions.h"
 
+#include "data/backends/sqlite/sqlite_function_values.h"
+
 #include "data/sql/legacy_dates.h"
 
 #include <QString>
@@ -16,200 +18,7 @@ namespace zk {
 
 namespace {
 
-using sql::LegacyDateTime;
-
-// ---- values ------------------------------------------------------------------------------
-
-bool IsNumber(sqlite3_value* v)
-{
-    const int t = sqlite3_value_type(v);
-    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
-}
-
-bool AnyNull(int argc, sqlite3_value** argv)
-{
-    for (int i = 0; i < argc; ++i) {
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            return true;
-    }
-    return false;
-}
-
-QString RawText(sqlite3_value* v)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(text, sqlite3_value_bytes(v));
-}
-
-// How the legacy dialects write a number as text: whole numbers without a fraction.
-QString NumberText(double v)
-{
-    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'g', 15);
-}
-
-QString ValueText(sqlite3_value* v)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-        return NumberText(sqlite3_value_double(v));
-    case SQLITE_NULL:
-        return {};
-    default:
-        return RawText(v);
-    }
-}
-
-void ResultText(sqlite3_context* ctx, const QString& s)
-{
-    const QByteArray utf8 = s.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-}
-
-void ResultError(sqlite3_context* ctx, const QString& message)
-{
-    const QByteArray utf8 = message.toUtf8();
-    sqlite3_result_error(ctx, utf8.constData(), static_cast<int>(utf8.size()));
-}
-
-// A number written as a whole text: [sign] digits [. digits] [e [sign] digits].
-struct ParsedNumber {
-    double value = 0;
-    qint64 integer = 0;
-    bool isInteger = false;
-};
-
-std::optional<ParsedNumber> ParseNumberText(QStringView text)
-{
-    const QStringView t = text.trimmed();
-    if (t.isEmpty() || !(t[0].isDigit() || t[0] == u'.' || t[0] == u'-' || t[0] == u'+'))
-        return std::nullopt;
-    ParsedNumber n;
-    bool ok = false;
-    n.integer = t.toLongLong(&ok);
-    if (ok) {
-        n.isInteger = true;
-        n.value = static_cast<double>(n.integer);
-        return n;
-    }
-    n.value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(n.value))
-        return std::nullopt;
-    return n;
-}
-
-void ResultNumber(sqlite3_context* ctx, const ParsedNumber& n)
-{
-    if (n.isInteger)
-        sqlite3_result_int64(ctx, n.integer);
-    else
-        sqlite3_result_double(ctx, n.value);
-}
-
-ParsedNumber NumberOf(sqlite3_value* v)
-{
-    ParsedNumber n;
-    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
-        n.isInteger = true;
-        n.integer = sqlite3_value_int64(v);
-        n.value = static_cast<double>(n.integer);
-    } else {
-        n.value = sqlite3_value_double(v);
-    }
-    return n;
-}
-
-ParsedNumber Add(const ParsedNumber& a, const ParsedNumber& b, int sign)
-{
-    ParsedNumber r;
-    if (a.isInteger && b.isInteger) {
-        const bool overflow = sign > 0 ? __builtin_add_overflow(a.integer, b.integer, &r.integer)
-                                       : __builtin_sub_overflow(a.integer, b.integer, &r.integer);
-        if (!overflow) {
-            r.isInteger = true;
-            r.value = static_cast<double>(r.integer);
-            return r;
-        }
-    }
-    r.value = sign > 0 ? a.value + b.value : a.value - b.value;
-    return r;
-}
-
-std::optional<LegacyDateTime> DateOf(sqlite3_value* v)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_TEXT:
-        return sql::ParseLegacyDateTime(RawText(v));
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
-        // SQLite's own convention for a number standing for a date: a julian day number.
-        const double jd = sqlite3_value_double(v) + 0.5;
-        if (!std::isfinite(jd) || std::fabs(jd) > 1e9)
-            return std::nullopt;
-        LegacyDateTime d;
-        d.julianDay = static_cast<qint64>(std::floor(jd));
-        d.seconds = std::min(86399, static_cast<int>(std::lround((jd - std::floor(jd)) * 86400)));
-        d.hasTime = d.seconds != 0;
-        return d;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-// Adds a number of days (a fraction adds a time of day), as both legacy dialects do for
-// date + number.
-// A count of days or intervals as an integer; none when it is beyond any calendar.
-std::optional<qint64> WholeCount(double count)
-{
-    if (!std::isfinite(count) || std::fabs(count) > 1e12)
-        return std::nullopt;
-    return static_cast<qint64>(std::trunc(count));
-}
-
-std::optional<LegacyDateTime> AddDays(const LegacyDateTime& d, double days)
-{
-    const auto count = WholeCount(days);
-    if (!count)
-        return std::nullopt;
-    const double whole = static_cast<double>(*count);
-    auto r = sql::AddToDate(sql::DatePart::Day, *count, d);
-    const auto seconds = static_cast<qint64>(std::llround((days - whole) * 86400));
-    if (r && seconds != 0) {
-        r = sql::AddToDate(sql::DatePart::Second, seconds, *r);
-        if (r)
-            r->hasTime = true;
-    }
-    return r;
-}
-
-// Code point counts: SQLite texts are UTF-8, QString is UTF-16, and a character outside
-// the basic plane is two UTF-16 units.
-QList<uint> CodePoints(sqlite3_value* v)
-{
-    return ValueText(v).toUcs4();
-}
-
-QString FromCodePoints(const QList<uint>& cps, qsizetype from, qsizetype count)
-{
-    from = std::clamp<qsizetype>(from, 0, cps.size());
-    count = std::clamp<qsizetype>(count, 0, cps.size() - from);
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData() + from), count);
-}
-
-// 1-based position of sub in s from the 1-based start, 0 when absent, ignoring case.
-qsizetype Find(const QString& s, const QString& sub, qsizetype start)
-{
-    const QList<uint> cps = s.toUcs4();
-    const QString tail = FromCodePoints(cps, start - 1, cps.size());
-    const qsizetype at = tail.indexOf(sub, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return 0;
-    return start + tail.left(at).toUcs4().size();
-}
+using namespace sqlite_functions;
 
 // ---- the functions -----------------------------------------------------------------------
 
@@ -496,30 +305,29 @@ void PlusFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     ResultError(ctx, QStringLiteral("cannot add the text '%1' to a number").arg(text));
 }
 
-// '-' beside a date: a date less a number of days, or the days between two dates.
+// The '-' of both legacy dialects: numbers (and texts that are numbers) subtract, a date less
+// a number is a date that many days before, and two dates are the days between them.
 void MinusFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (AnyNull(2, argv))
         return sqlite3_result_null(ctx);
-    const bool an = IsNumber(argv[0]);
-    const bool bn = IsNumber(argv[1]);
-    const auto ad = an ? std::nullopt : sql::ParseLegacyDateTime(ValueText(argv[0]));
-    if (ad && bn) {
-        if (const auto r = AddDays(*ad, -sqlite3_value_double(argv[1])))
+    const auto a = NumberArg(argv[0]);
+    const auto b = NumberArg(argv[1]);
+    if (a && b)
+        return ResultNumber(ctx, Add(*a, *b, -1));
+    const auto ad = a ? std::nullopt : sql::ParseLegacyDateTime(ValueText(argv[0]));
+    if (ad && b) {
+        if (const auto r = AddDays(*ad, -b->value))
             return ResultText(ctx, sql::FormatLegacyDateTime(*r));
         return sqlite3_result_null(ctx);
     }
-    const auto bd = bn ? std::nullopt : sql::ParseLegacyDateTime(ValueText(argv[1]));
+    const auto bd = b ? std::nullopt : sql::ParseLegacyDateTime(ValueText(argv[1]));
     if (ad && bd) {
         const qint64 seconds = (ad->julianDay - bd->julianDay) * 86400 + ad->seconds - bd->seconds;
         if (seconds % 86400 == 0)
             return sqlite3_result_int64(ctx, seconds / 86400);
         return sqlite3_result_double(ctx, static_cast<double>(seconds) / 86400);
     }
-    const auto a = an ? std::optional(NumberOf(argv[0])) : ParseNumberText(ValueText(argv[0]));
-    const auto b = bn ? std::optional(NumberOf(argv[1])) : ParseNumberText(ValueText(argv[1]));
-    if (a && b)
-        return ResultNumber(ctx, Add(*a, *b, -1));
     ResultError(ctx, QStringLiteral("cannot subtract '%1' from '%2'")
                          .arg(ValueText(argv[1]), ValueText(argv[0])));
 }
@@ -578,12 +386,80 @@ void ConvertFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     ResultText(ctx, sql::FormatDateStyle(*d, sqlite3_value_int(argv[1])));
 }
 
-struct FunctionDef {
-    const char* name;
-    int args;
-    bool deterministic;
-    void (*fn)(sqlite3_context*, int, sqlite3_value**);
-};
+// The statement is refused with the translator's message (a function of the legacy dialects
+// that has no meaning here).
+void RefuseFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    ResultError(ctx, ValueText(argv[0]));
+}
+
+// Jet's '/': always a decimal division; a division by zero is an error, as in both legacy
+// engines (SQLite would give NULL).
+void DivideFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (AnyNull(2, argv))
+        return sqlite3_result_null(ctx);
+    const auto a = NumberArg(argv[0]);
+    const auto b = NumberArg(argv[1]);
+    if (!a || !b)
+        return ResultError(ctx, QStringLiteral("除法的操作数不是数字: '%1' / '%2'")
+                                    .arg(ValueText(argv[0]), ValueText(argv[1])));
+    if (b->value == 0)
+        return ResultError(ctx, QStringLiteral("除数为零"));
+    sqlite3_result_double(ctx, a->value / b->value);
+}
+
+// Jet's '\': both operands rounded to whole numbers (half to even), then divided, the
+// quotient cut toward zero.
+void WholeDivideFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (AnyNull(2, argv))
+        return sqlite3_result_null(ctx);
+    const auto a = NumberArg(argv[0]);
+    const auto b = NumberArg(argv[1]);
+    if (!a || !b)
+        return ResultError(ctx, QStringLiteral("整除的操作数不是数字: '%1' \\ '%2'")
+                                    .arg(ValueText(argv[0]), ValueText(argv[1])));
+    const double x = std::nearbyint(a->value);
+    const double y = std::nearbyint(b->value);
+    if (y == 0)
+        return ResultError(ctx, QStringLiteral("除数为零"));
+    const double q = std::trunc(x / y);
+    if (std::fabs(q) < 9.2e18)
+        return sqlite3_result_int64(ctx, static_cast<qint64>(q));
+    sqlite3_result_double(ctx, q);
+}
+
+// OBJECT_ID(name): a number for a table or view that exists (temporary ones included), NULL
+// otherwise. T-SQL's 'tempdb..#t' and 'dbo.t' name them too.
+void ObjectIdFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    QString name = ValueText(argv[0]).trimmed();
+    for (const QString& prefix : {QStringLiteral("tempdb.."), QStringLiteral("tempdb.dbo."),
+                                  QStringLiteral("dbo."), QStringLiteral("[dbo].")}) {
+        if (name.startsWith(prefix, Qt::CaseInsensitive))
+            name = name.mid(prefix.size());
+    }
+    if (name.size() >= 2 && name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    const char* sql = "SELECT rowid FROM sqlite_temp_schema WHERE type IN ('table', 'view') AND "
+                      "name = ?1 COLLATE NOCASE UNION ALL SELECT rowid FROM sqlite_schema WHERE "
+                      "type IN ('table', 'view') AND name = ?1 COLLATE NOCASE";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        return ResultError(ctx, QString::fromUtf8(sqlite3_errmsg(db)));
+    const QByteArray utf8 = name.toUtf8();
+    sqlite3_bind_text(statement, 1, utf8.constData(), static_cast<int>(utf8.size()),
+                      SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        sqlite3_result_int64(ctx, sqlite3_column_int64(statement, 0));
+    else
+        sqlite3_result_null(ctx);
+    sqlite3_finalize(statement);
+}
 
 constexpr FunctionDef kFunctions[] = {
     {"now", 0, false, NowFn},
@@ -626,21 +502,38 @@ constexpr FunctionDef kFunctions[] = {
     {"zk_datetime", 1, true, DateTimeCastFn},
     {"zk_date", 1, true, DateCastFn},
     {"zk_convert", 2, true, ConvertFn},
+    {"zk_refuse", 1, true, RefuseFn},
+    {"zk_div", 2, true, DivideFn},
+    {"zk_intdiv", 2, true, WholeDivideFn},
+    {"object_id", 1, false, ObjectIdFn},
+    {"object_id", 2, false, ObjectIdFn},
 };
 
 } // namespace
+
+namespace sqlite_functions {
+
+std::span<const FunctionDef> CoreFunctions()
+{
+    return kFunctions;
+}
+
+} // namespace sqlite_functions
 
 bool RegisterLegacyFunctions(sqlite3* db)
 {
     if (!db)
         return false;
     bool ok = true;
-    for (const FunctionDef& f : kFunctions) {
-        const int flags =
-            SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
-        ok = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr,
-                                        nullptr) == SQLITE_OK &&
-             ok;
+    for (auto family :
+         {CoreFunctions, TextFunctions, NumberFunctions, DateFunctions, AggregateFunctions}) {
+        for (const FunctionDef& f : family()) {
+            const int flags =
+                SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
+            ok = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, f.step,
+                                            f.final, nullptr) == SQLITE_OK &&
+                 ok;
+        }
     }
     return ok;
 }

@@ -1,8 +1,11 @@
 #include "data/backends/sqlite/sqlite_backend.h"
 
+#include "data/backends/batch_runner.h"
+#include "data/backends/sqlite/legacy_collation.h"
 #include "data/backends/sqlite/legacy_functions.h"
 #include "data/backends/value_text.h"
 #include "data/sql/sql_translate.h"
+#include "data/sql/tsql_batch.h"
 
 #include <sqlite3.h>
 
@@ -226,6 +229,10 @@ Backend::OpenResult SqliteBackend::Open(QString& error)
         error = Message();
         return OpenResult::Failed;
     }
+    if (!RegisterLegacyCollation(db_)) {
+        error = QStringLiteral("无法注册文本比较规则(ICU): ") + Message();
+        return OpenResult::Failed;
+    }
     return OpenResult::Ok;
 }
 
@@ -269,8 +276,39 @@ bool SqliteBackend::RunNative(const QString& sql, const QVariantList& params, Ro
     return Run(sql, params, &sink, error);
 }
 
+// A T-SQL batch, run statement by statement on this connection.
+class SqliteBatchEngine final : public BatchEngine {
+public:
+    explicit SqliteBatchEngine(SqliteBackend& backend)
+        : backend_(backend)
+    {
+    }
+    sql::Dialect Target() const override { return sql::Dialect::SQLite; }
+    bool RunTranslated(const QString& sql, const QVariantList& params, RowSet* rows, qint64& count,
+                       QString& error) override
+    {
+        RowSet local;
+        RowSet* sink = rows ? rows : &local;
+        const bool hadColumns = sink->hasColumns;
+        const sqlite3_int64 before = sqlite3_total_changes64(backend_.Handle());
+        if (!backend_.RunNative(sql, params, sink, error))
+            return false;
+        count = sink->hasColumns && !hadColumns
+                    ? sink->rowCount
+                    : sqlite3_total_changes64(backend_.Handle()) - before;
+        return true;
+    }
+    qint64 LastCount() const override { return sqlite3_changes64(backend_.Handle()); }
+    void SetLastCount(qint64) override {}
+
+private:
+    SqliteBackend& backend_;
+};
+
 bool SqliteBackend::QueryJoined(const QString& sql, JoinedRows& rows, QString& error)
 {
+    if (sql::IsTsqlBatch(sql))
+        return Backend::QueryJoined(sql, rows, error);
     JoinedSink sink(rows);
     return Run(sql::TranslateSql(sql, sql::Dialect::SQLite), {}, &sink, error);
 }
@@ -317,12 +355,20 @@ bool SqliteBackend::Run(const QString& sql, const QVariantList& params, SqliteRo
 
 bool SqliteBackend::Execute(const QString& sql, const QVariantList& params, QString& error)
 {
+    if (params.isEmpty() && sql::IsTsqlBatch(sql)) {
+        SqliteBatchEngine engine(*this);
+        return RunBatch(sql, engine, nullptr, error);
+    }
     return RunNative(sql::TranslateSql(sql, sql::Dialect::SQLite), params, nullptr, error);
 }
 
 bool SqliteBackend::Query(const QString& sql, const QVariantList& params, RowSet& rows,
                           QString& error)
 {
+    if (params.isEmpty() && sql::IsTsqlBatch(sql)) {
+        SqliteBatchEngine engine(*this);
+        return RunBatch(sql, engine, &rows, error);
+    }
     return RunNative(sql::TranslateSql(sql, sql::Dialect::SQLite), params, &rows, error);
 }
 
