@@ -1,10 +1,12 @@
-// form encode, decode, import, export and lint: definitions as files (UTF-8
-// XML) and as stored blobs (UTF-16LE text inside the blob format of form_0).
+// form encode, decode, import, export, lint and check: definitions as files
+// (UTF-8 XML) and as stored blobs (UTF-16LE text inside the blob format of
+// form_0), checked alone or against a company database.
 #include "admin/admin_command.h"
 #include "data/session/db_session.h"
 #include "runtime/codec/form_blob.h"
 #include "runtime/definition/form_loader.h"
 #include "runtime/lint/form_lint.h"
+#include "runtime/lint/form_statements.h"
 #include "util/files.h"
 
 using namespace Qt::StringLiterals;
@@ -201,6 +203,36 @@ int Lint(Invocation& run)
     return findings.isEmpty() ? kOk : kFailed;
 }
 
+// form check FILE.xml: every statement of the definition prepared against the database, its
+// placeholders filled with stand-ins; "LINE: statement: message" for each the database
+// refuses, 1 when any does.
+int Check(Invocation& run)
+{
+    if (run.args.size() != 1) {
+        run.err << "zk_admin form check: give one FILE.xml\n";
+        return kBadUsage;
+    }
+    QString text;
+    if (!ReadText(run, run.args.first(), text))
+        return kBadUsage;
+    QString error;
+    const QList<FormStatement> statements = FormStatements(text, &error);
+    if (!error.isEmpty()) {
+        run.out << "0: " << error << '\n';
+        return kFailed;
+    }
+    int failures = 0;
+    for (const FormStatement& s : statements) {
+        if (run.session->Prepare(WithStandIns(s.sql)))
+            continue;
+        ++failures;
+        run.out << s.line << ": " << s.sql.simplified() << ": "
+                << run.session->errorDetail.simplified() << '\n';
+    }
+    run.err << statements.size() << " 条语句，" << failures << " 条有错\n";
+    return failures == 0 ? kOk : kFailed;
+}
+
 } // namespace
 
 QList<Command> FormCommands()
@@ -214,6 +246,7 @@ QList<Command> FormCommands()
          true, Import},
         {u"form export"_s, u"--uid N [--kind 1|2] [OUT.xml]"_s, true, Export},
         {u"form lint"_s, u"FILE.xml"_s, false, Lint},
+        {u"form check"_s, u"FILE.xml"_s, true, Check},
     };
 }
 

@@ -1,7 +1,10 @@
 // query and exec: one statement through a direct session, exactly as the client runs it.
+// sql translate: what a legacy statement becomes on SQLite or PostgreSQL.
 #include "admin/admin_command.h"
 #include "data/session/db_session.h"
 #include "util/tsv.h"
+#include "data/sql/sql_translate.h"
+#include "data/sql/tsql_batch.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,11 +49,39 @@ int Exec(Invocation& run)
     return kOk;
 }
 
+// sql translate --to sqlite|postgres "SQL": the text the backend runs (a T-SQL batch as the
+// statements it runs one by one).
+int Translate(Invocation& run)
+{
+    Options options;
+    QString error;
+    if (!ReadOptions(run.args, {u"to"_s}, options, error) || options.positional.size() != 1 ||
+        options.positional.first().trimmed().isEmpty()) {
+        run.err << "zk_admin sql translate: "
+                << (error.isEmpty() ? u"give --to sqlite|postgres and the statement"_s : error)
+                << '\n';
+        return kBadUsage;
+    }
+    const QString to = options.values.value(u"to"_s).toLower();
+    if (to != u"sqlite" && to != u"postgres" && to != u"postgresql") {
+        run.err << "zk_admin sql translate: --to is sqlite or postgres\n";
+        return kBadUsage;
+    }
+    const sql::Dialect target = to == u"sqlite" ? sql::Dialect::SQLite : sql::Dialect::PostgreSQL;
+    const QString& legacy = options.positional.first();
+    run.out << (sql::IsTsqlBatch(legacy) ? sql::DescribeBatch(legacy, target)
+                                         : sql::TranslateSql(legacy, target))
+            << '\n';
+    return kOk;
+}
+
 } // namespace
 
 QList<Command> SqlCommands()
 {
-    return {{u"query"_s, u"SQL"_s, true, Query}, {u"exec"_s, u"SQL"_s, true, Exec}};
+    return {{u"query"_s, u"SQL"_s, true, Query},
+            {u"exec"_s, u"SQL"_s, true, Exec},
+            {u"sql translate"_s, u"--to sqlite|postgres SQL"_s, false, Translate}};
 }
 
 } // namespace zk::admin

@@ -119,6 +119,11 @@ public:
     // Rows changed on this connection so far (inserted, updated, deleted); -1 when the
     // engine does not tell. The SQL trace reads the difference around a statement.
     virtual qint64 ChangeCount() const { return -1; }
+    // Checks a statement (or script, or T-SQL batch) against the database without running
+    // it: the engine reads it and resolves its tables, columns and functions. Statements that
+    // only running can check (a table created earlier in the same script) may still fail
+    // later. The default says the engine cannot check.
+    virtual bool Prepare(const QString& sql, QString& error);
 
     virtual bool Begin(QString& error) = 0;
     virtual bool Commit(QString& error) = 0;

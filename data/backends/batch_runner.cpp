@@ -263,7 +263,84 @@ private:
     QHash<QString, QVariant> values_;
 };
 
+// The batch read through, each statement prepared instead of run.
+class BatchCheck {
+public:
+    BatchCheck(BatchEngine& engine, QString& error)
+        : engine_(engine)
+        , error_(error)
+    {
+    }
+
+    bool List(const std::vector<BatchNode>& nodes)
+    {
+        for (const BatchNode& n : nodes) {
+            if (!Node(n))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool Node(const BatchNode& n)
+    {
+        switch (n.kind) {
+        case BatchNode::Kind::Statement:
+            return Check(n.text);
+        case BatchNode::Kind::Declare:
+            for (qsizetype k = 0; k < n.variables.size(); ++k) {
+                declared_.push_back({n.variables[k], n.types[static_cast<size_t>(k)]});
+                if (!n.expressions[k].trimmed().isEmpty() && !Check("SELECT " + n.expressions[k]))
+                    return false;
+            }
+            return true;
+        case BatchNode::Kind::Set:
+            return Check("SELECT @" + n.variables.front() + ", " + n.text);
+        case BatchNode::Kind::SelectAssign: {
+            QStringList columns = n.expressions;
+            for (const QString& v : n.variables)
+                columns << u'@' + v;
+            return Check(n.op + u' ' + columns.join(QStringLiteral(", ")) + u' ' + n.text);
+        }
+        case BatchNode::Kind::If:
+        case BatchNode::Kind::While:
+            return Check("SELECT CASE WHEN (" + n.text + ") THEN 1 ELSE 0 END") && List(n.children);
+        case BatchNode::Kind::Block:
+            return List(n.children);
+        case BatchNode::Kind::Raise:
+            return Check("SELECT " + n.expressions.join(QStringLiteral(", ")));
+        default:
+            return true;
+        }
+    }
+
+    bool Check(const QString& legacy)
+    {
+        QString bound;
+        QStringList order;
+        if (!sql::BindBatchVariables(legacy, declared_, engine_.Target(), bound, order, error_))
+            return false;
+        const QString translated = sql::TranslateSql(bound, engine_.Target());
+        return translated.trimmed().isEmpty() || engine_.PrepareTranslated(translated, error_);
+    }
+
+    BatchEngine& engine_;
+    QString& error_;
+    std::vector<sql::BatchVariableType> declared_;
+};
+
 } // namespace
+
+bool PrepareBatch(const QString& sql, BatchEngine& engine, QString& error)
+{
+    const sql::Batch batch = sql::ParseBatch(sql);
+    if (!batch.error.isEmpty()) {
+        error = batch.error;
+        return false;
+    }
+    BatchCheck check(engine, error);
+    return check.List(batch.nodes);
+}
 
 bool RunBatch(const QString& sql, BatchEngine& engine, RowSet* rows, QString& error)
 {

@@ -18,6 +18,8 @@ public:
     virtual bool RunTranslated(const QString& sql, const QVariantList& params, RowSet* rows,
                                qint64& count, QString& error) = 0;
     // @@ROWCOUNT before the batch: the rows the connection's last statement changed.
+    // Reads a translated statement without running it.
+    virtual bool PrepareTranslated(const QString& sql, QString& error) = 0;
     virtual qint64 LastCount() const = 0;
     virtual void SetLastCount(qint64 count) = 0;
 };
@@ -28,5 +30,9 @@ public:
 // runs in whatever transaction the caller holds; a failing statement ends it. `rows` gets the
 // first result set a statement returns.
 bool RunBatch(const QString& sql, BatchEngine& engine, RowSet* rows, QString& error);
+
+// Checks every statement, expression and condition of a batch (both ways of each IF) with
+// PrepareTranslated, the variables bound as when it runs; false at the first that fails.
+bool PrepareBatch(const QString& sql, BatchEngine& engine, QString& error);
 
 } // namespace zk

@@ -11,6 +11,12 @@ void JoinInto(JoinedRows& rows, const QStringList& names, const QStringList& val
             .toUtf8();
 }
 
+bool Backend::Prepare(const QString&, QString& error)
+{
+    error = QStringLiteral("此数据库不能预先检查语句");
+    return false;
+}
+
 bool Backend::QueryJoined(const QString& sql, JoinedRows& rows, QString& error)
 {
     RowSet fetched;

@@ -84,6 +84,9 @@ public:
     bool QueryPage(const QString& select, const QString& condition, int pageSize, int pageNumber,
                    const QString& order, QStringList& names, QStringList& values, int& total,
                    int& pageCount);
+    // Checks a statement against the database without running it (direct sessions only):
+    // false with "SQL出错\n" + sql in errorText and the engine's message in errorDetail.
+    bool Prepare(const QString& sql);
     // Appends one buffer per named field of every row; false when there is no row.
     bool ReadBinary(const QString& sql, const QStringList& names, QList<QByteArray>& buffers);
 

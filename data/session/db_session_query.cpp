@@ -240,6 +240,17 @@ bool CDbSession::QueryTableJoined(const QString& sql, JoinedRows& rows)
     });
 }
 
+bool CDbSession::Prepare(const QString& sql)
+{
+    lastSql = sql;
+    QString error = useServer ? texts::kCannotCheckOnServer : texts::kNotConnected;
+    if (!useServer && backend_ && backend_->Prepare(sql, error))
+        return true;
+    errorDetail = error;
+    errorText = texts::kSqlFailed + u'\n' + sql;
+    return false;
+}
+
 bool CDbSession::ReadBinary(const QString& sql, const QStringList& names,
                             QList<QByteArray>& buffers)
 {

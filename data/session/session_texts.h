@@ -35,6 +35,7 @@ inline const QString kJetRefused = QStringLiteral("不支持Access数据库文�
 
 // errorDetail texts of failures the engines do not describe themselves.
 inline const QString kNotConnected = QStringLiteral("数据库连接未打开");
+inline const QString kCannotCheckOnServer = QStringLiteral("经服务端连接时不能预先检查语句");
 inline const QString kNoResultSet = QStringLiteral("语句没有返回记录集");
 inline const QString kNoSuchField = QStringLiteral("记录集中没有字段 ");
 inline const QString kNoRowToWrite = QStringLiteral("没有找到要写入的记录");

@@ -30,4 +30,28 @@ QString TranslateSql(const QString& sql, Dialect target)
     return out;
 }
 
+std::optional<QString> RefusalMessage(QStringView translated)
+{
+    if (!translated.contains(u"zk_refuse"))
+        return std::nullopt;
+    const std::vector<Token> tokens = Tokenize(translated);
+    std::vector<const Token*> sig;
+    for (const Token& t : tokens) {
+        if (!IsTrivia(t.kind))
+            sig.push_back(&t);
+    }
+    for (size_t k = 0; k + 2 < sig.size(); ++k) {
+        if (sig[k]->kind != TokenKind::Word ||
+            translated.mid(sig[k]->pos, sig[k]->len).compare(u"zk_refuse", Qt::CaseInsensitive) !=
+                0 ||
+            sig[k + 1]->kind != TokenKind::LParen || sig[k + 2]->kind != TokenKind::String)
+            continue;
+        const QStringView literal = translated.mid(sig[k + 2]->pos, sig[k + 2]->len);
+        return literal.mid(1, literal.size() - 2)
+            .toString()
+            .replace(QStringLiteral("''"), QStringLiteral("'"));
+    }
+    return std::nullopt;
+}
+
 } // namespace zk::sql

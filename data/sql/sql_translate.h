@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace zk::sql {
 
@@ -23,5 +26,9 @@ enum class Dialect { SQLite, PostgreSQL };
 // SQLite, the zk_compat schema for PostgreSQL) are described in docs/ARCHITECTURE.md,
 // section "SQL dialects".
 QString TranslateSql(const QString& sql, Dialect target);
+
+// The message of a function the translation refused (a zk_refuse('…') call it holds), or
+// nothing. Checks that do not run a statement use it to report what running would.
+std::optional<QString> RefusalMessage(QStringView translated);
 
 } // namespace zk::sql

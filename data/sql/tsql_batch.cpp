@@ -636,4 +636,124 @@ bool BindBatchVariables(QStringView statement, const std::vector<BatchVariableTy
     return true;
 }
 
+namespace {
+
+class BatchDescriber {
+public:
+    explicit BatchDescriber(Dialect target)
+        : target_(target)
+    {
+    }
+
+    void List(const std::vector<BatchNode>& nodes, int depth)
+    {
+        for (const BatchNode& n : nodes)
+            Node(n, depth);
+    }
+
+    QString Text() const { return lines_.join(u'\n'); }
+
+private:
+    QString Translated(const QString& legacy)
+    {
+        QString bound;
+        QStringList order;
+        QString error;
+        if (!BindBatchVariables(legacy, declared_, target_, bound, order, error))
+            return "-- " + error;
+        return TranslateSql(bound, target_) + Parameters(order);
+    }
+
+    // Which parameter stands for which variable: "  -- ?1 = @n".
+    QString Parameters(const QStringList& order) const
+    {
+        QStringList names;
+        for (qsizetype k = 0; k < order.size(); ++k)
+            names << QString(target_ == Dialect::PostgreSQL ? QChar(u'$') : QChar(u'?')) +
+                         QString::number(k + 1) + " = " +
+                         (order[k].startsWith(u'@') ? order[k] : u'@' + order[k]);
+        return names.isEmpty() ? QString() : "  -- " + names.join(QStringLiteral(", "));
+    }
+
+    void Line(int depth, const QString& text) { lines_ << QString(depth * 2, u' ') + text; }
+
+    void Node(const BatchNode& n, int depth)
+    {
+        switch (n.kind) {
+        case BatchNode::Kind::Statement: {
+            QString text = Translated(n.text);
+            const qsizetype comment = text.lastIndexOf(QStringLiteral("  -- "));
+            text.insert(comment < 0 ? text.size() : comment, u';');
+            Line(depth, text);
+            break;
+        }
+        case BatchNode::Kind::Declare:
+            for (qsizetype k = 0; k < n.variables.size(); ++k) {
+                declared_.push_back({n.variables[k], n.types[static_cast<size_t>(k)]});
+                Line(depth, "-- DECLARE @" + n.variables[k] + u' ' +
+                                n.types[static_cast<size_t>(k)].original);
+                if (!n.expressions[k].trimmed().isEmpty())
+                    Line(depth, "--   = " + Translated("SELECT " + n.expressions[k]));
+            }
+            break;
+        case BatchNode::Kind::Set:
+            Line(depth, "-- SET @" + n.variables.front() + u' ' + n.op + u' ' +
+                            Translated("SELECT " + n.text));
+            break;
+        case BatchNode::Kind::SelectAssign:
+            Line(depth, "-- @" + n.variables.join(QStringLiteral(", @")) + " = " +
+                            Translated(n.op + u' ' + n.expressions.join(QStringLiteral(", ")) +
+                                       u' ' + n.text));
+            break;
+        case BatchNode::Kind::If:
+        case BatchNode::Kind::While:
+            Line(depth, (n.kind == BatchNode::Kind::If ? QStringLiteral("-- IF ")
+                                                       : QStringLiteral("-- WHILE ")) +
+                            Translated("SELECT CASE WHEN (" + n.text + ") THEN 1 ELSE 0 END"));
+            Node(n.children.front(), depth + 1);
+            if (n.children.size() > 1) {
+                Line(depth, QStringLiteral("-- ELSE"));
+                Node(n.children[1], depth + 1);
+            }
+            break;
+        case BatchNode::Kind::Block:
+            List(n.children, depth);
+            break;
+        case BatchNode::Kind::Raise:
+            Line(depth, "-- RAISERROR " + n.expressions.join(QStringLiteral(", ")));
+            break;
+        case BatchNode::Kind::Break:
+            Line(depth, QStringLiteral("-- BREAK"));
+            break;
+        case BatchNode::Kind::Continue:
+            Line(depth, QStringLiteral("-- CONTINUE"));
+            break;
+        case BatchNode::Kind::Return:
+            Line(depth, QStringLiteral("-- RETURN"));
+            break;
+        case BatchNode::Kind::Rollback:
+            Line(depth, QStringLiteral("-- ROLLBACK: the batch fails"));
+            break;
+        case BatchNode::Kind::Nothing:
+            break;
+        }
+    }
+
+    Dialect target_;
+    std::vector<BatchVariableType> declared_;
+    QStringList lines_;
+};
+
+} // namespace
+
+QString DescribeBatch(QStringView sql, Dialect target)
+{
+    const Batch batch = ParseBatch(sql);
+    if (!batch.error.isEmpty())
+        return "-- " + batch.error;
+    BatchDescriber describer(target);
+    describer.List(batch.nodes, 0);
+    return "-- T-SQL batch, run statement by statement:\n" + describer.Text();
+}
+
 } // namespace zk::sql

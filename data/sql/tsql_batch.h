@@ -63,4 +63,9 @@ struct BatchVariableType {
 bool BindBatchVariables(QStringView statement, const std::vector<BatchVariableType>& declared,
                         Dialect target, QString& out, QStringList& order, QString& error);
 
+// What the backend runs for a batch, for people to read: each statement translated with its
+// variables as parameters, the rest (DECLARE, SET, IF, WHILE, …) as comment lines that show the
+// translated expressions and conditions.
+QString DescribeBatch(QStringView sql, Dialect target);
+
 } // namespace zk::sql

@@ -166,8 +166,77 @@ TEST_P(AdminTest, FormToolsEncodeImportExportAndLint)
     EXPECT_EQ(Admin({u"form"_s, u"lint"_s}).status, 2);
 }
 
+// form check prepares the statements of a definition against the company database: each
+// that would fail is reported with its line and the database's message.
+TEST_P(AdminTest, ChecksTheStatementsOfAForm)
+{
+    ASSERT_EQ(Db({u"init"_s}).status, 0);
+    QTemporaryDir dir;
+    const QString xml = dir.filePath(u"form.xml"_s);
+    {
+        QFile file(xml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"xml(<html id='0'><head pos='0,0,400,300'/><body><dialog>
+<button id='1' pos='10,10,80,30' txt='SELECT 这是按钮文字'>
+<CLICK>
+<query_to_table><para_info select="SELECT id_0, name_0 FROM c_user WHERE uid_0 = {{userid}} AND name_0 LIKE '%{{1}}%' AND loginTime_0 > '{{date}}'" to_table_id='5'/></query_to_table>
+<run_sql>
+<sql run_sql="UPDATE c_user SET nam_0 = '{{2}}' WHERE uid_0 = {{userid}}"/>
+<sql run_sql="SELECT Format(loginTime_0, 'yyyy-mm-dd'), Eval('1') FROM c_user"/>
+<sql run_sql="DECLARE @n int; SELECT @n = count(*) FROM c_user; IF @n > 0 UPDATE c_nothing SET a = @n"/>
+<sql run_sql="INSERT INTO log_dh_open(menu_uid_0, open_user_id_0) VALUES ({{3}}, '{{userid}}')"/>
+</run_sql>
+</CLICK></button></dialog></body></html>)xml");
+    }
+    const Result check = Db({u"form"_s, u"check"_s, xml});
+    EXPECT_EQ(check.status, 1) << check.err.toStdString();
+    const QStringList lines = check.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << check.out.toStdString();
+    EXPECT_TRUE(
+        lines[0].startsWith(u"6: UPDATE c_user SET nam_0 = '{{2}}' WHERE uid_0 = {{userid}}: "_s));
+    EXPECT_TRUE(lines[0].contains(u"nam_0"_s, Qt::CaseInsensitive));
+    EXPECT_EQ(lines[1], u"7: SELECT Format(loginTime_0, 'yyyy-mm-dd'), Eval('1') FROM c_user: "
+                        "不支持函数 Eval：它属于 Access/VBA 的运行环境，数据库中无法求值"_s);
+    EXPECT_TRUE(lines[2].startsWith(u"8: DECLARE @n int;"_s));
+    EXPECT_TRUE(lines[2].contains(u"c_nothing"_s));
+
+    const QString clean = dir.filePath(u"clean.xml"_s);
+    {
+        QFile file(clean);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html id='0'><head pos='0'/><body><dialog><button id='1' pos='0,0,1,1'><CLICK>"
+                   "<run_sql><sql run_sql=\"SELECT count(*) FROM c_user WHERE id_0 = '{{1}}'\"/>"
+                   "</run_sql></CLICK></button></dialog></body></html>");
+    }
+    const Result ok = Db({u"form"_s, u"check"_s, clean});
+    EXPECT_EQ(ok.status, 0) << ok.out.toStdString();
+    EXPECT_TRUE(ok.out.isEmpty());
+    EXPECT_EQ(Db({u"form"_s, u"check"_s}).status, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AdminTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          test::EngineParamName());
+
+// sql translate shows what the backend runs for a legacy statement.
+TEST(AdminCommandLine, TranslatesStatementsForEitherTarget)
+{
+    const QString legacy = u"SELECT TOP 1 name_0 AS '名称' FROM c_goods WHERE code_0 = \"a\""_s;
+    const Result sqlite = Admin({u"sql"_s, u"translate"_s, u"--to"_s, u"sqlite"_s, legacy});
+    EXPECT_EQ(sqlite.status, 0);
+    EXPECT_EQ(sqlite.out, u"SELECT name_0 AS \"名称\" FROM c_goods WHERE code_0 = 'a' LIMIT 1\n"_s);
+    const Result pg = Admin({u"sql"_s, u"translate"_s, u"--to"_s, u"postgres"_s,
+                             u"SELECT Int(qty_0 / 2) FROM t WHERE flag_0"_s});
+    EXPECT_EQ(
+        pg.out,
+        u"SELECT floor(CAST(qty_0 AS double precision) / 2) FROM t WHERE zk_true(flag_0)\n"_s);
+    const Result batch = Admin({u"sql"_s, u"translate"_s, u"--to"_s, u"sqlite"_s,
+                                u"DECLARE @n int SET @n = 2 DELETE FROM t WHERE k = @n"_s});
+    EXPECT_EQ(batch.out, u"-- T-SQL batch, run statement by statement:\n-- DECLARE @n int\n"
+                         "-- SET @n = SELECT 2\nDELETE FROM t WHERE k = CAST(?1 AS INTEGER);  "
+                         "-- ?1 = @n\n"_s);
+    EXPECT_EQ(Admin({u"sql"_s, u"translate"_s, u"--to"_s, u"oracle"_s, u"SELECT 1"_s}).status, 2);
+    EXPECT_EQ(Admin({u"sql"_s, u"translate"_s, u"SELECT 1"_s}).status, 2);
+}
 
 TEST(AdminCommandLine, RejectsBadArgumentsWithUsage)
 {

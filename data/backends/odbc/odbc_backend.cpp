@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlIndex>
+#include <QSqlQuery>
 
 #include <utility>
 
@@ -49,6 +50,16 @@ bool OdbcBackend::Query(const QString& sql, const QVariantList& params, RowSet& 
     if (sql.trimmed().isEmpty())
         return true;
     return connection_.Run(sql, params, &rows, error);
+}
+
+// Untranslated, as every statement here; some drivers only find errors when a statement runs.
+bool OdbcBackend::Prepare(const QString& sql, QString& error)
+{
+    QSqlQuery query(connection_.Db());
+    if (query.prepare(sql))
+        return true;
+    error = QtSqlErrorText(query.lastError());
+    return false;
 }
 
 bool OdbcBackend::Begin(QString& error)

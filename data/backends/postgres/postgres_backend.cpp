@@ -9,6 +9,7 @@
 #include "data/sql/tsql_batch.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <utility>
 
@@ -140,6 +141,10 @@ public:
         count = backend_.lastCount_;
         return true;
     }
+    bool PrepareTranslated(const QString& sql, QString& error) override
+    {
+        return backend_.PrepareNative(sql, error);
+    }
     qint64 LastCount() const override { return backend_.lastCount_; }
     void SetLastCount(qint64 count) override { backend_.lastCount_ = count; }
 
@@ -167,6 +172,34 @@ bool PostgresBackend::Query(const QString& sql, const QVariantList& params, RowS
         return false;
     }
     RestoreSpelling(sql, rows);
+    return true;
+}
+
+bool PostgresBackend::Prepare(const QString& sql, QString& error)
+{
+    if (sql::IsTsqlBatch(sql)) {
+        PostgresBatchEngine engine(*this);
+        return PrepareBatch(sql, engine, error);
+    }
+    return PrepareNative(Translate(sql), error);
+}
+
+// PostgreSQL parses and resolves a prepared statement without running it.
+bool PostgresBackend::PrepareNative(const QString& translated, QString& error)
+{
+    if (const auto refused = sql::RefusalMessage(translated)) {
+        error = *refused;
+        return false;
+    }
+    const QStringList statements =
+        translated.contains(u"$$"_s) ? QStringList{translated} : SplitStatements(translated);
+    for (const QString& statement : statements) {
+        QSqlQuery query(connection_.Db());
+        if (!query.prepare(statement)) {
+            error = QtSqlErrorText(query.lastError());
+            return false;
+        }
+    }
     return true;
 }
 

@@ -46,6 +46,7 @@ public:
     bool QueryJoined(const QString& sql, JoinedRows& rows, QString& error) override;
     QString TranslatedText(const QString& sql) const override;
     qint64 ChangeCount() const override { return connection_.ChangeCount(); }
+    bool Prepare(const QString& sql, QString& error) override;
 
 private:
     struct Identity {
@@ -55,6 +56,7 @@ private:
 
     bool RunScript(const QString& translated, const QVariantList& params, RowSet* rows,
                    QString& error);
+    bool PrepareNative(const QString& translated, QString& error);
     bool RunGuarded(const QString& statement, const QVariantList& params, RowSet* rows,
                     QString& error, QList<QMetaType>* types = nullptr);
     friend class PostgresBatchEngine;

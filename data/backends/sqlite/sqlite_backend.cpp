@@ -298,6 +298,10 @@ public:
                     : sqlite3_total_changes64(backend_.Handle()) - before;
         return true;
     }
+    bool PrepareTranslated(const QString& sql, QString& error) override
+    {
+        return backend_.PrepareNative(sql, error);
+    }
     qint64 LastCount() const override { return sqlite3_changes64(backend_.Handle()); }
     void SetLastCount(qint64) override {}
 
@@ -370,6 +374,43 @@ bool SqliteBackend::Query(const QString& sql, const QVariantList& params, RowSet
         return RunBatch(sql, engine, &rows, error);
     }
     return RunNative(sql::TranslateSql(sql, sql::Dialect::SQLite), params, &rows, error);
+}
+
+bool SqliteBackend::Prepare(const QString& sql, QString& error)
+{
+    if (sql::IsTsqlBatch(sql)) {
+        SqliteBatchEngine engine(*this);
+        return PrepareBatch(sql, engine, error);
+    }
+    return PrepareNative(sql::TranslateSql(sql, sql::Dialect::SQLite), error);
+}
+
+bool SqliteBackend::PrepareNative(const QString& sql, QString& error)
+{
+    if (const auto refused = sql::RefusalMessage(sql)) {
+        error = *refused;
+        return false;
+    }
+    if (!db_) {
+        error = QStringLiteral("数据库未打开");
+        return false;
+    }
+    const QByteArray text = sql.toUtf8();
+    const char* next = text.constData();
+    const char* const end = next + text.size();
+    while (next < end) {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        const bool ok = sqlite3_prepare_v2(db_, next, static_cast<int>(end - next), &statement,
+                                           &tail) == SQLITE_OK;
+        sqlite3_finalize(statement);
+        if (!ok) {
+            error = Message();
+            return false;
+        }
+        next = tail;
+    }
+    return true;
 }
 
 bool SqliteBackend::Begin(QString& error)

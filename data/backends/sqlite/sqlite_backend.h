@@ -41,6 +41,9 @@ public:
     bool QueryJoined(const QString& sql, JoinedRows& rows, QString& error) override;
     QString TranslatedText(const QString& sql) const override;
     qint64 ChangeCount() const override;
+    bool Prepare(const QString& sql, QString& error) override;
+    // Prepare on SQLite's own SQL (already translated).
+    bool PrepareNative(const QString& sql, QString& error);
 
     // Runs SQLite's own SQL, untranslated; `rows` may be null. For the text tables, which
     // build their SQLite tables themselves.

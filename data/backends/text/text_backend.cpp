@@ -247,6 +247,17 @@ bool TextBackend::Query(const QString& sql, const QVariantList& params, RowSet& 
     return Run(sql, params, &rows, error);
 }
 
+bool TextBackend::Prepare(const QString& sql, QString& error)
+{
+    const TextTableRefs refs =
+        FindTextTables(sql, [this](const QString& name) { return ResolveFile(name); });
+    for (const QString& file : refs.files) {
+        if (!EnsureLoaded(file, error))
+            return false;
+    }
+    return engine_.Prepare(refs.sql, error);
+}
+
 bool TextBackend::Begin(QString&)
 {
     return true;

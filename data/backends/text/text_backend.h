@@ -25,6 +25,7 @@ public:
     bool Execute(const QString& sql, const QVariantList& params, QString& error) override;
     bool Query(const QString& sql, const QVariantList& params, RowSet& rows,
                QString& error) override;
+    bool Prepare(const QString& sql, QString& error) override;
     bool Begin(QString& error) override;
     bool Commit(QString& error) override;
     bool Rollback(QString& error) override;
