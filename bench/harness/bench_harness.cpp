@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace zk::bench {
@@ -22,6 +23,13 @@ double TimedRun(const std::function<void()>& fn, double minSeconds)
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     } while (elapsed < minSeconds);
     return elapsed / static_cast<double>(calls);
+}
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double Median(std::vector<double> values)
@@ -46,6 +54,24 @@ double SecondsPerCall(const std::function<void()>& fn, double minSeconds, int ru
     std::vector<double> times;
     for (int i = 0; i < runs; ++i)
         times.push_back(TimedRun(fn, minSeconds));
+    return Median(times);
+}
+
+double CpuSecondsPerCall(const std::function<void()>& fn, double minSeconds, int runs)
+{
+    fn();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        long calls = 0;
+        const double start = ThreadCpuSeconds();
+        double elapsed = 0;
+        do {
+            fn();
+            ++calls;
+            elapsed = ThreadCpuSeconds() - start;
+        } while (elapsed < minSeconds);
+        times.push_back(elapsed / static_cast<double>(calls));
+    }
     return Median(times);
 }
 

@@ -9,6 +9,10 @@ namespace zk::bench {
 // which repeats fn until it has taken at least minSeconds.
 double SecondsPerCall(const std::function<void()>& fn, double minSeconds = 0.2, int runs = 5);
 
+// SecondsPerCall in the calling thread's CPU time: for a figure in absolute units on a
+// machine shared with other work, whose waiting for the processor it leaves out.
+double CpuSecondsPerCall(const std::function<void()>& fn, double minSeconds = 0.2, int runs = 5);
+
 // Times a and b alternately in the same process so that both see the same
 // machine state, and returns seconds(a) / seconds(b).
 double Ratio(const std::function<void()>& a, const std::function<void()>& b,

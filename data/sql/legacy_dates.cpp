@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace zk::sql {
 
@@ -437,8 +438,18 @@ std::optional<DatePart> ParseDatePart(QStringView name)
         {"ss", DatePart::Second},       {"second", DatePart::Second},
     };
     const QStringView trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 9)
+        return std::nullopt;
+    char key[10];
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const char16_t c = trimmed[i].unicode() | 0x20;
+        if (c < 'a' || c > 'z')
+            return std::nullopt;
+        key[i] = static_cast<char>(c);
+    }
+    key[trimmed.size()] = '\0';
     for (const Alias& a : kAliases) {
-        if (trimmed.compare(QLatin1StringView(a.name), Qt::CaseInsensitive) == 0)
+        if (std::strcmp(a.name, key) == 0)
             return a.part;
     }
     return std::nullopt;

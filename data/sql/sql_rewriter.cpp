@@ -43,64 +43,6 @@ Rewriter::Rewriter(QStringView sql, const std::vector<Token>& tokens, int first,
 
 // ---- cursor and output -------------------------------------------------------------------
 
-int Rewriter::NextSig(int k) const
-{
-    while (k < end_ && IsTrivia(toks_[k].kind))
-        ++k;
-    return std::min(k, end_);
-}
-
-int Rewriter::Peek(int n) const
-{
-    int k = i_;
-    for (int j = 0; j < n && k < end_; ++j)
-        k = NextSig(k + 1);
-    return k;
-}
-
-TokenKind Rewriter::KindAt(int k) const
-{
-    return k < end_ ? toks_[k].kind : TokenKind::Space;
-}
-
-Word Rewriter::WordAt(int k) const
-{
-    return k < end_ && toks_[k].kind == TokenKind::Word ? toks_[k].word : Word::None;
-}
-
-QStringView Rewriter::TextAt(int k) const
-{
-    return k < end_ ? src_.mid(toks_[k].pos, toks_[k].len) : QStringView();
-}
-
-bool Rewriter::IsOp(int k, QStringView op) const
-{
-    return KindAt(k) == TokenKind::Operator && TextAt(k) == op;
-}
-
-bool Rewriter::IsNameToken(int k) const
-{
-    const TokenKind kind = KindAt(k);
-    return kind == TokenKind::Bracketed || kind == TokenKind::Quoted ||
-           (kind == TokenKind::Word && !IsReserved(toks_[k].word));
-}
-
-void Rewriter::FlushTo(int pos)
-{
-    if (pos > copied_) {
-        out_.append(src_.mid(copied_, pos - copied_));
-        copied_ = pos;
-    }
-}
-
-// Copies the blanks and comments before the current token (none at the end: what trails a
-// statement is copied last, after anything appended to it).
-void Rewriter::FlushTrivia()
-{
-    if (!AtEnd())
-        FlushTo(Cur().pos);
-}
-
 // Takes back the blanks before the current token when they were already copied (a token
 // that turns out to be dropped).
 void Rewriter::UnflushTrivia()
@@ -116,12 +58,6 @@ void Rewriter::UnflushTrivia()
         out_.chop(length);
         copied_ = from;
     }
-}
-
-void Rewriter::CopyCur()
-{
-    FlushTo(Cur().pos + Cur().len);
-    Advance();
 }
 
 void Rewriter::ReplaceCur(QStringView text)
@@ -177,16 +113,16 @@ QString Rewriter::Translate()
 {
     const int startPos =
         first_ < static_cast<int>(toks_.size()) ? toks_[first_].pos : static_cast<int>(src_.size());
-    const QString original = src_.mid(startPos, RangeEndPos() - startPos).toString();
+    auto original = [&] { return src_.mid(startPos, RangeEndPos() - startPos).toString(); };
     for (int k = first_; k < end_; ++k) {
         if (toks_[k].broken)
-            return original;
+            return original();
     }
     i_ = NextSig(first_);
     if (AtEnd())
-        return original;
+        return original();
     copied_ = startPos;
-    out_.reserve(original.size() + 32);
+    out_.reserve(RangeEndPos() - startPos + 32);
     while (!AtEnd() && !failed_) {
         const bool boundary = Statement();
         if (AtEnd() || failed_)
@@ -202,7 +138,7 @@ QString Rewriter::Translate()
             copied_ = Cur().pos;
     }
     if (failed_)
-        return original;
+        return original();
     if (!HasContent(out_))
         return QString();
     FlushTo(RangeEndPos());
@@ -415,7 +351,7 @@ RunInfo Rewriter::Run(unsigned flags)
         }
         const int first = i_;
         Expr e;
-        if (Value(e)) {
+        if (CanStartValue(i_) && Value(e)) {
             if (pg_ && !betweenAnd && e.kind != ValueKind::Bool && !e.grouped &&
                 IsConditionStart(first) && IsConditionEnd(i_)) {
                 WrapCondition(e.start);
@@ -456,6 +392,31 @@ RunInfo Rewriter::Run(unsigned flags)
         valueJustRead = false;
     }
     return info;
+}
+
+// Whether a value can begin at token k (a quick look that spares the expression reader the
+// keywords and operators between values).
+bool Rewriter::CanStartValue(int k) const
+{
+    switch (KindAt(k)) {
+    case TokenKind::Word: {
+        const Word w = toks_[k].word;
+        return !IsReserved(w) || w == Word::Left || w == Word::Right || w == Word::Asc;
+    }
+    case TokenKind::Operator: {
+        const QStringView op = TextAt(k);
+        return op == u"-" || op == u"+" || op == u"~" || op == u"*";
+    }
+    case TokenKind::Comma:
+    case TokenKind::Semicolon:
+    case TokenKind::RParen:
+    case TokenKind::Dot:
+    case TokenKind::Space:
+    case TokenKind::Comment:
+        return false;
+    default:
+        return true;
+    }
 }
 
 bool Rewriter::StopsAt(unsigned flags, bool afterValue, bool* boundary) const

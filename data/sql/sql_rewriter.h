@@ -5,7 +5,9 @@
 #include "data/sql/sql_translate.h"
 
 #include <QString>
+
 #include <QStringList>
+#include <algorithm>
 
 #include <functional>
 #include <optional>
@@ -125,6 +127,7 @@ private:
     // Runs of tokens and expressions.
     RunInfo Run(unsigned flags);
     bool StopsAt(unsigned flags, bool afterValue, bool* boundary) const;
+    bool CanStartValue(int k) const;
     void OtherToken();
     void QuotedAlias();
     bool JetText(Expr& e);
@@ -134,6 +137,7 @@ private:
     bool Value(Expr& e);
     void JetConcat(Expr& e);
     bool Additive(Expr& e);
+    bool IsLoneOperand(int k) const;
     void CombineAdditive(Expr& e, const Expr& r, bool plus, int leftEnd, int opEnd);
     bool Term(Expr& e);
     bool Unary(Expr& e);
@@ -205,5 +209,80 @@ private:
     int dropTo_ = -1;
     QString out_;
 };
+
+// The cursor's small steps, inline: the rewriter takes them for every token.
+
+inline int Rewriter::NextSig(int k) const
+{
+    while (k < end_ && IsTrivia(toks_[k].kind))
+        ++k;
+    return std::min(k, end_);
+}
+
+inline int Rewriter::Peek(int n) const
+{
+    int k = i_;
+    for (int j = 0; j < n && k < end_; ++j)
+        k = NextSig(k + 1);
+    return k;
+}
+
+inline TokenKind Rewriter::KindAt(int k) const
+{
+    return k < end_ ? toks_[k].kind : TokenKind::Space;
+}
+
+inline Word Rewriter::WordAt(int k) const
+{
+    return k < end_ && toks_[k].kind == TokenKind::Word ? toks_[k].word : Word::None;
+}
+
+inline QStringView Rewriter::TextAt(int k) const
+{
+    return k < end_ ? src_.mid(toks_[k].pos, toks_[k].len) : QStringView();
+}
+
+inline bool Rewriter::IsOp(int k, QStringView op) const
+{
+    return KindAt(k) == TokenKind::Operator && TextAt(k) == op;
+}
+
+inline bool Rewriter::IsNameToken(int k) const
+{
+    const TokenKind kind = KindAt(k);
+    return kind == TokenKind::Bracketed || kind == TokenKind::Quoted ||
+           (kind == TokenKind::Word && !IsReserved(toks_[k].word));
+}
+
+inline void Rewriter::FlushTo(int pos)
+{
+    if (pos > copied_) {
+        out_.append(src_.mid(copied_, pos - copied_));
+        copied_ = pos;
+    }
+}
+
+// Copies the blanks and comments before the current token (none at the end: what trails a
+// statement is copied last, after anything appended to it).
+inline void Rewriter::FlushTrivia()
+{
+    if (!AtEnd())
+        FlushTo(Cur().pos);
+}
+
+inline void Rewriter::CopyCur()
+{
+    FlushTo(Cur().pos + Cur().len);
+    Advance();
+}
+
+// The index of the significant token before k, or -1.
+inline int Rewriter::PrevSig(int k) const
+{
+    for (--k; k >= first_; --k)
+        if (!IsTrivia(toks_[k].kind))
+            return k;
+    return -1;
+}
 
 } // namespace zk::sql

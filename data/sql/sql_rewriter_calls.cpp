@@ -70,12 +70,19 @@ bool Rewriter::Call(Expr& e)
     }
     const int callStart = out_.size();
     CopyCur();
-    if (!IsFunctionWord(w) && DropTableHint()) {
+    // t (NOLOCK) after FROM, JOIN, UPDATE, INTO or in a list of tables.
+    const int before = PrevSig(nameIdx);
+    const bool table =
+        before >= 0 && (KindAt(before) == TokenKind::Comma || WordAt(before) == Word::From ||
+                        WordAt(before) == Word::Join || WordAt(before) == Word::Update ||
+                        WordAt(before) == Word::Into);
+    if (table && !IsFunctionWord(w) && DropTableHint()) {
         --depth_;
         return true;
     }
     CopyCur();
     std::vector<CallArg> args;
+    args.reserve(4);
     const bool savedList = valueList_;
     valueList_ = true;
     while (!AtEnd() && Cur().kind != TokenKind::RParen && !failed_) {
@@ -167,12 +174,11 @@ void Rewriter::RewriteCall(Expr& e, int callStart, int nameIdx, const std::vecto
         return;
     }
     const int n = static_cast<int>(args.size());
-    QStringList a;
-    for (const CallArg& x : args)
-        a << Arg(x);
+    // The arguments' texts, read only by the rewrites that need them.
+    auto arg = [&](int k) { return Arg(args[static_cast<size_t>(k)]); };
     auto text = [&](int k) { return ArgAsText(args[k]); };
     auto set = [&](const QString& replacement) { ReplaceFrom(callStart, replacement); };
-    auto optional = [&](int k) { return n > k ? ", " + a[k] : QString(); };
+    auto optional = [&](int k) { return n > k ? ", " + arg(k) : QString(); };
     switch (w) {
     case Word::FnGetdate:
     case Word::FnNow:
@@ -200,22 +206,22 @@ void Rewriter::RewriteCall(Expr& e, int callStart, int nameIdx, const std::vecto
         if (pg_ && n == 2)
             set("instr(" + text(0) + ", " + text(1) + u')');
         else if (pg_ && n == 3)
-            set("instr(" + a[0] + ", " + text(1) + ", " + text(2) + u')');
+            set("instr(" + arg(0) + ", " + text(1) + ", " + text(2) + u')');
         return;
     case Word::FnIsnull:
         // T-SQL ISNULL(a, b) is COALESCE; Jet IsNull(a) is a test.
         if (n == 2) {
             e.kind = args[0].value.kind;
-            set("COALESCE(" + a[0] + ", " + a[1] + u')');
+            set("COALESCE(" + arg(0) + ", " + arg(1) + u')');
         } else if (n == 1) {
             e.kind = ValueKind::Bool;
-            set("(" + a[0] + " IS NULL)");
+            set("(" + arg(0) + " IS NULL)");
         }
         return;
     case Word::FnNz:
         if (n == 2) {
             e.kind = args[0].value.kind;
-            set("COALESCE(" + a[0] + ", " + a[1] + u')');
+            set("COALESCE(" + arg(0) + ", " + arg(1) + u')');
         } else if (n == 1) {
             e.kind = ValueKind::Text;
             set("COALESCE(" + text(0) + ", '')");
@@ -242,19 +248,19 @@ void Rewriter::RewriteCall(Expr& e, int callStart, int nameIdx, const std::vecto
             return;
         // SQLite reads LEFT( and RIGHT( as joins; a quoted name calls the function.
         const QString name = w == Word::Left ? QStringLiteral("left") : QStringLiteral("right");
-        set(pg_ ? name + u'(' + text(0) + ", " + a[1] + u')'
-                : u'"' + name + "\"(" + a[0] + ", " + a[1] + u')');
+        set(pg_ ? name + u'(' + text(0) + ", " + arg(1) + u')'
+                : u'"' + name + "\"(" + arg(0) + ", " + arg(1) + u')');
         return;
     }
     case Word::FnMid:
         e.kind = ValueKind::Text;
         if (pg_ && (n == 2 || n == 3))
-            set("substr(" + text(0) + ", " + a[1] + optional(2) + u')');
+            set("substr(" + text(0) + ", " + arg(1) + optional(2) + u')');
         return;
     case Word::FnSubstring:
         e.kind = ValueKind::Text;
         if (pg_ && (n == 2 || n == 3) && args[0].simple)
-            set("substring(" + text(0) + ", " + a[1] + optional(2) + u')');
+            set("substring(" + text(0) + ", " + arg(1) + optional(2) + u')');
         return;
     case Word::FnUcase:
     case Word::FnLcase:
@@ -284,7 +290,7 @@ void Rewriter::RewriteCall(Expr& e, int callStart, int nameIdx, const std::vecto
     case Word::FnCstr:
         e.kind = ValueKind::Text;
         if (pg_ && n == 1)
-            set("CAST(" + a[0] + " AS text)");
+            set("CAST(" + arg(0) + " AS text)");
         return;
     case Word::FnVal:
         e.kind = ValueKind::Number;
@@ -295,7 +301,8 @@ void Rewriter::RewriteCall(Expr& e, int callStart, int nameIdx, const std::vecto
         if (n == 3) {
             e.kind =
                 args[1].value.kind == args[2].value.kind ? args[1].value.kind : ValueKind::Other;
-            set("CASE WHEN " + ConditionText(args[0]) + " THEN " + a[1] + " ELSE " + a[2] + " END");
+            set("CASE WHEN " + ConditionText(args[0]) + " THEN " + arg(1) + " ELSE " + arg(2) +
+                " END");
         }
         return;
     case Word::FnDateadd:
@@ -303,8 +310,8 @@ void Rewriter::RewriteCall(Expr& e, int callStart, int nameIdx, const std::vecto
     case Word::FnDatepart:
         // T-SQL names the interval with a bare word (DATEADD(day, 1, d)), Jet with a text.
         e.kind = w == Word::FnDateadd ? ValueKind::Date : ValueKind::Number;
-        if (n >= 2 && args[0].simple && args[0].value.bareName && ParseDatePart(a[0]))
-            out_.replace(args[0].start, args[0].end - args[0].start, Quoted(a[0].toLower()));
+        if (n >= 2 && args[0].simple && args[0].value.bareName && ParseDatePart(arg(0)))
+            out_.replace(args[0].start, args[0].end - args[0].start, Quoted(arg(0).toLower()));
         return;
     case Word::FnScopeIdentity:
         e.kind = ValueKind::Number;

@@ -10,6 +10,8 @@
 #include "data/sql/sql_rewriter.h"
 #include "data/sql/sql_translate.h"
 
+#include <QHash>
+
 namespace zk::sql {
 
 namespace {
@@ -153,16 +155,32 @@ QString Rewriter::FormatCall(const QString& value, const QString& patternSql,
         return "zk_format(" + value + ", " + patternSql + u')';
     if (!pattern)
         return RefusalCall(QStringLiteral("Format 的格式须为文本常量"));
-    return PostgresFormatSql(ParseFormatPattern(*pattern), value);
+    // Forms use few patterns over and over: each is turned into SQL once per thread, with a
+    // mark where the value goes.
+    static constexpr QChar kValueMark(0xFFFF);
+    thread_local QHash<QString, QString> compiled;
+    auto found = compiled.constFind(*pattern);
+    if (found == compiled.constEnd()) {
+        if (compiled.size() > 256)
+            compiled.clear();
+        found = compiled.insert(
+            *pattern, PostgresFormatSql(ParseFormatPattern(*pattern), QString(kValueMark)));
+    }
+    return QString(*found).replace(kValueMark, value);
 }
 
 void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
                                const std::vector<CallArg>& args)
 {
     const int n = static_cast<int>(args.size());
-    QStringList a;
-    for (const CallArg& x : args)
-        a << Arg(x);
+    // The arguments' texts, read only by the rewrites that need them.
+    auto arg = [&](int k) { return Arg(args[static_cast<size_t>(k)]); };
+    auto all = [&] {
+        QStringList list;
+        for (const CallArg& x : args)
+            list << Arg(x);
+        return list;
+    };
     auto text = [&](int k) { return ArgAsText(args[k]); };
     auto set = [&](const QString& replacement) { ReplaceFrom(callStart, replacement); };
     // Renamed on PostgreSQL (or on both), the arguments as they are or as texts.
@@ -174,7 +192,9 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
             call(name, list);
     };
     auto number = [&](ValueKind k = ValueKind::Number) { e.kind = k; };
-    const QString written = TextAt(nameIdx).toString();
+    // The name as written, and in lower case (PostgreSQL's spelling of the compat function).
+    auto written = [&] { return TextAt(nameIdx).toString(); };
+    auto lower = [&] { return TextAt(nameIdx).toString().toLower(); };
 
     switch (fn) {
     case Fn::Asc:
@@ -191,7 +211,7 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
     case Fn::Atn:
         number();
         if (n == 1)
-            call(QStringLiteral("atan"), a);
+            call(QStringLiteral("atan"), all());
         return;
     case Fn::CBool:
     case Fn::CByte:
@@ -206,7 +226,7 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
     case Fn::DataLength:
         number();
         if (n == 1)
-            pgCall(written.toLower(), {text(0)});
+            pgCall(lower(), {text(0)});
         return;
     case Fn::CDate:
         number(ValueKind::Date);
@@ -216,28 +236,28 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
     case Fn::Chr:
         number(ValueKind::Text);
         if (n == 1)
-            pgCall(QStringLiteral("zk_chr"), a);
+            pgCall(QStringLiteral("zk_chr"), all());
         return;
     case Fn::ChrW:
     case Fn::NChar:
         number(ValueKind::Text);
         if (n == 1)
-            set(pg_ ? "chr(CAST(" + a[0] + " AS integer))" : "char(" + a[0] + u')');
+            set(pg_ ? "chr(CAST(" + arg(0) + " AS integer))" : "char(" + arg(0) + u')');
         return;
     case Fn::Choose: {
         e.kind = ValueKind::Other;
         if (n < 2)
             return;
-        QString cases = "CASE " + a[0];
+        QString cases = "CASE " + arg(0);
         for (int k = 1; k < n; ++k)
-            cases += " WHEN " + QString::number(k) + " THEN " + a[k];
+            cases += " WHEN " + QString::number(k) + " THEN " + arg(k);
         set(cases + " END");
         return;
     }
     case Fn::CVar:
         if (n == 1) {
             e.kind = args[0].value.kind;
-            set(u'(' + a[0] + u')');
+            set(u'(' + arg(0) + u')');
         }
         return;
     case Fn::DateSerial:
@@ -245,13 +265,13 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
     case Fn::DateFromParts:
         number(ValueKind::Date);
         if (n == 3)
-            pgCall(written.toLower(), a);
+            pgCall(lower(), all());
         return;
     case Fn::DateValue:
     case Fn::TimeValue:
         number(ValueKind::Date);
         if (n == 1)
-            pgCall(written.toLower(), {text(0)});
+            pgCall(lower(), {text(0)});
         return;
     case Fn::DAvg:
     case Fn::DCount:
@@ -275,21 +295,21 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
     case Fn::Fix:
         number();
         if (n == 1)
-            pgCall(QStringLiteral("trunc"), a);
+            pgCall(QStringLiteral("trunc"), all());
         return;
     case Fn::Int:
         number();
         if (n == 1)
-            pgCall(QStringLiteral("floor"), a);
+            pgCall(QStringLiteral("floor"), all());
         return;
     case Fn::Format:
         number(ValueKind::Text);
         if (n == 1) {
-            set(FormatCall(a[0], {}, std::nullopt));
+            set(FormatCall(arg(0), {}, std::nullopt));
         } else if (n == 2) {
             bool literal = false;
             const QString pattern = LiteralText(args[1], &literal);
-            set(FormatCall(a[0], a[1], literal ? std::optional(pattern) : std::nullopt));
+            set(FormatCall(arg(0), arg(1), literal ? std::optional(pattern) : std::nullopt));
         }
         return;
     case Fn::FormatCurrency:
@@ -307,14 +327,14 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
             literal = isNumber && args[1].simple;
         }
         if (!literal) {
-            set(RefusalCall(QStringLiteral("%1 的第二个参数须为数字常量").arg(written)));
+            set(RefusalCall(QStringLiteral("%1 的第二个参数须为数字常量").arg(written())));
             return;
         }
         const QString pattern =
             fn == Fn::FormatDateTime
                 ? DateTimeFormatPattern(option)
                 : NumberFormatPattern(fn == Fn::FormatCurrency, fn == Fn::FormatPercent, option);
-        set(FormatCall(a[0], Quoted(pattern), pattern));
+        set(FormatCall(arg(0), Quoted(pattern), pattern));
         return;
     }
     case Fn::Hex:
@@ -324,7 +344,7 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
     case Fn::WeekdayName:
         number(ValueKind::Text);
         if (n >= 1)
-            pgCall(written.toLower(), a);
+            pgCall(lower(), all());
         return;
     case Fn::Hour:
     case Fn::Minute:
@@ -337,14 +357,14 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
         number();
         if (n == 2 || n == 3)
             pgCall(QStringLiteral("instrrev"),
-                   n == 2 ? QStringList{text(0), text(1)} : QStringList{text(0), text(1), a[2]});
+                   n == 2 ? QStringList{text(0), text(1)} : QStringList{text(0), text(1), arg(2)});
         return;
     case Fn::Log:
         number();
         if (n == 1)
-            call(QStringLiteral("ln"), a);
+            call(QStringLiteral("ln"), all());
         else if (n == 2)
-            set("(ln(" + a[0] + ") / ln(" + a[1] + "))");
+            set("(ln(" + arg(0) + ") / ln(" + arg(1) + "))");
         return;
     case Fn::Rnd:
     case Fn::Rand:
@@ -355,22 +375,22 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
     case Fn::Round:
         number();
         if (n >= 1 && n <= 3)
-            call(QStringLiteral("zk_round"), a);
+            call(QStringLiteral("zk_round"), all());
         return;
     case Fn::Sgn:
         number();
         if (n == 1)
-            pgCall(QStringLiteral("sign"), a);
+            pgCall(QStringLiteral("sign"), all());
         return;
     case Fn::Sqr:
         number();
         if (n == 1)
-            call(QStringLiteral("sqrt"), a);
+            call(QStringLiteral("sqrt"), all());
         return;
     case Fn::Square:
         number();
         if (n == 1)
-            set("power(" + a[0] + ", 2)");
+            set("power(" + arg(0) + ", 2)");
         return;
     case Fn::StDev:
     case Fn::StDevP:
@@ -382,29 +402,29 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
                                  : fn == Fn::StDevP ? "stddev_pop"
                                  : fn == Fn::Var    ? "var_samp"
                                                     : "var_pop";
-            call(QLatin1StringView(pgName), a);
+            call(QLatin1StringView(pgName), all());
         }
         return;
     case Fn::Str:
         number(ValueKind::Text);
         if (n >= 1 && n <= 3)
-            pgCall(QStringLiteral("str"), a);
+            pgCall(QStringLiteral("str"), all());
         return;
     case Fn::StrComp:
         number();
         if (n == 2 || n == 3)
             pgCall(QStringLiteral("strcomp"),
-                   n == 2 ? QStringList{text(0), text(1)} : QStringList{text(0), text(1), a[2]});
+                   n == 2 ? QStringList{text(0), text(1)} : QStringList{text(0), text(1), arg(2)});
         return;
     case Fn::StrConv:
         number(ValueKind::Text);
         if (n == 2)
-            pgCall(QStringLiteral("strconv"), {text(0), a[1]});
+            pgCall(QStringLiteral("strconv"), {text(0), arg(1)});
         return;
     case Fn::String:
         number(ValueKind::Text);
         if (n == 2)
-            pgCall(QStringLiteral("string"), a);
+            pgCall(QStringLiteral("string"), all());
         return;
     case Fn::StrReverse:
     case Fn::Reverse:
@@ -418,7 +438,7 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
             return;
         QString cases = QStringLiteral("CASE");
         for (int k = 0; k < n; k += 2)
-            cases += " WHEN " + ConditionText(args[k]) + " THEN " + a[k + 1];
+            cases += " WHEN " + ConditionText(args[k]) + " THEN " + arg(k + 1);
         set(cases + " END");
         return;
     }
@@ -430,7 +450,7 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
     case Fn::Char:
         number(ValueKind::Text);
         if (n == 1)
-            call(QStringLiteral("zk_char"), a);
+            call(QStringLiteral("zk_char"), all());
         return;
     case Fn::ConcatWs:
     case Fn::QuoteName:
@@ -442,19 +462,19 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
             QStringList list;
             for (int k = 0; k < n; ++k) {
                 const bool numberArg = fn == Fn::Stuff && (k == 1 || k == 2);
-                list << (numberArg ? a[k] : text(k));
+                list << (numberArg ? arg(k) : text(k));
             }
-            call(fn == Fn::ConcatWs ? QStringLiteral("concat_ws") : written.toLower(), list);
+            call(fn == Fn::ConcatWs ? QStringLiteral("concat_ws") : lower(), list);
         }
         return;
     case Fn::CountBig:
         number();
-        call(QStringLiteral("count"), a);
+        call(QStringLiteral("count"), all());
         return;
     case Fn::DateName:
         number(ValueKind::Text);
-        if (n == 2 && args[0].simple && args[0].value.bareName && ParseDatePart(a[0]))
-            set(written + "(" + Quoted(a[0].toLower()) + ", " + a[1] + u')');
+        if (n == 2 && args[0].simple && args[0].value.bareName && ParseDatePart(arg(0)))
+            set(written() + "(" + Quoted(arg(0).toLower()) + ", " + arg(1) + u')');
         return;
     case Fn::GetUtcDate:
         number(ValueKind::Date);
@@ -472,16 +492,16 @@ void Rewriter::RewriteFunction(Fn fn, Expr& e, int callStart, int nameIdx,
     case Fn::Replicate:
         number(ValueKind::Text);
         if (n == 2)
-            pgCall(QStringLiteral("replicate"), {text(0), a[1]});
+            pgCall(QStringLiteral("replicate"), {text(0), arg(1)});
         return;
     case Fn::StringAgg:
         number(ValueKind::Text);
         if (n == 2)
-            set(pg_ ? "string_agg(" + text(0) + ", " + a[1] + u')'
-                    : "group_concat(" + a[0] + ", " + a[1] + u')');
+            set(pg_ ? "string_agg(" + text(0) + ", " + arg(1) + u')'
+                    : "group_concat(" + arg(0) + ", " + arg(1) + u')');
         return;
     case Fn::Refused:
-        set(RefusalCall(RefusedReason(written)));
+        set(RefusalCall(RefusedReason(written())));
         return;
     case Fn::None:
         return;

@@ -357,6 +357,11 @@ bool Rewriter::JoinedDelete()
 // body of CREATE TABLE t AS (a T-SQL #temporary table a TEMP one).
 bool Rewriter::SelectInto()
 {
+    bool any = false;
+    for (int k = i_; k < end_ && !any; ++k)
+        any = toks_[k].word == Word::Into;
+    if (!any)
+        return false;
     int depth = 0;
     int into = -1;
     for (int k = NextSig(i_ + 1); k < end_; k = NextSig(k + 1)) {

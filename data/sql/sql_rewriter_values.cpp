@@ -35,6 +35,9 @@ bool Rewriter::Value(Expr& e)
 {
     FlushTrivia();
     e.start = out_.size();
+    // Most values are one name, number or text with no operator after it: read at once.
+    if (IsLoneOperand(i_))
+        return Primary(e);
     if (!Additive(e))
         return false;
     while (!AtEnd()) {
@@ -79,6 +82,43 @@ void Rewriter::JetConcat(Expr& e)
     out_ += "zk_concat(" + parts.join(u", ") + u')';
     e.kind = ValueKind::Text;
     ClearLiteral(e);
+}
+
+// A plain name, number or text that no operator, call, qualifier or COLLATE follows.
+bool Rewriter::IsLoneOperand(int k) const
+{
+    switch (KindAt(k)) {
+    case TokenKind::Word:
+        if (ddl_ || IsReserved(toks_[k].word) || toks_[k].word == Word::Case ||
+            toks_[k].word == Word::Dbo || TextAt(k).startsWith(u'#'))
+            return false;
+        break;
+    case TokenKind::Number:
+    case TokenKind::String:
+        break;
+    default:
+        return false;
+    }
+    const int next = NextSig(k + 1);
+    switch (KindAt(next)) {
+    case TokenKind::Comma:
+    case TokenKind::RParen:
+    case TokenKind::Semicolon:
+        return true;
+    case TokenKind::Space: // the end
+        return next >= end_;
+    case TokenKind::Word: {
+        const Word w = toks_[next].word;
+        return IsReserved(w) && w != Word::Collate && w != Word::Mod;
+    }
+    case TokenKind::Operator: {
+        const QStringView op = TextAt(next);
+        return op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" ||
+               op == u">=" || op == u"!=";
+    }
+    default:
+        return false;
+    }
 }
 
 bool Rewriter::Additive(Expr& e)
@@ -585,15 +625,6 @@ bool Rewriter::IsColumnTypeAt(int k) const
     return kind == TokenKind::LParen || kind == TokenKind::Comma ||
            TextAt(before).compare(u"ADD", Qt::CaseInsensitive) == 0 ||
            TextAt(before).compare(u"COLUMN", Qt::CaseInsensitive) == 0;
-}
-
-// The index of the significant token before k, or -1.
-int Rewriter::PrevSig(int k) const
-{
-    for (--k; k >= first_; --k)
-        if (!IsTrivia(toks_[k].kind))
-            return k;
-    return -1;
 }
 
 // T-SQL's "int IDENTITY(1,1) [PRIMARY KEY]". PostgreSQL: an identity column that still takes

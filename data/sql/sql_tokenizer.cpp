@@ -26,10 +26,35 @@ bool IsWordStart(char16_t c)
     return QChar::isLetter(c) || QChar::isSurrogate(c);
 }
 
-bool IsWordChar(char16_t c)
+// ASCII characters that continue a name: letters, digits, '_', '$', '#'.
+constexpr bool kAsciiWordChar[128] = {
+    // 0-31
+    false, false, false, false, false, false, false, false, false, false, false, false, false,
+    false, false, false, false, false, false, false, false, false, false, false, false, false,
+    false, false, false, false, false, false,
+    // ' ' ! " # $
+    false, false, false, true, true,
+    // % & ' ( ) * + , - . /
+    false, false, false, false, false, false, false, false, false, false, false,
+    // 0-9
+    true, true, true, true, true, true, true, true, true, true,
+    // : ; < = > ? @
+    false, false, false, false, false, false, false,
+    // A-Z
+    true, true, true, true, true, true, true, true, true, true, true, true, true, true, true, true,
+    true, true, true, true, true, true, true, true, true, true,
+    // [ \ ] ^ _ `
+    false, false, false, false, true, false,
+    // a-z
+    true, true, true, true, true, true, true, true, true, true, true, true, true, true, true, true,
+    true, true, true, true, true, true, true, true, true, true,
+    // { | } ~ DEL
+    false, false, false, false, false};
+
+inline bool IsWordChar(char16_t c)
 {
     if (c < 0x80)
-        return IsWordStart(c) || IsDigit(c) || c == '$' || c == '#';
+        return kAsciiWordChar[c];
     return QChar::isLetterOrNumber(c) || QChar::isSurrogate(c) ||
            QChar::category(c) == QChar::Mark_NonSpacing;
 }
@@ -42,10 +67,10 @@ public:
     {
     }
 
-    std::vector<Token> Run()
+    void Run(std::vector<Token>& out)
     {
-        std::vector<Token> out;
-        out.reserve(static_cast<size_t>(n_ / 4 + 4));
+        out.clear();
+        out.reserve(static_cast<size_t>(n_ / 2 + 8));
         while (i_ < n_) {
             Token t;
             t.pos = i_;
@@ -53,7 +78,6 @@ public:
             t.len = i_ - t.pos;
             out.push_back(t);
         }
-        return out;
     }
 
 private:
@@ -290,7 +314,14 @@ private:
 
 std::vector<Token> Tokenize(QStringView sql)
 {
-    return Scanner(sql).Run();
+    std::vector<Token> out;
+    Scanner(sql).Run(out);
+    return out;
+}
+
+void Tokenize(QStringView sql, std::vector<Token>& out)
+{
+    Scanner(sql).Run(out);
 }
 
 } // namespace zk::sql

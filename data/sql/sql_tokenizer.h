@@ -42,5 +42,7 @@ inline bool IsTrivia(TokenKind k)
 
 // Splits a statement or script into tokens that cover every character of it, in order.
 std::vector<Token> Tokenize(QStringView sql);
+// The same into `out`, which is cleared first (its memory is kept for the next text).
+void Tokenize(QStringView sql, std::vector<Token>& out);
 
 } // namespace zk::sql

@@ -3,12 +3,32 @@
 #include "data/sql/sql_rewriter.h"
 #include "data/sql/sql_tokenizer.h"
 
+#include <algorithm>
+
 namespace zk::sql {
 
 QString TranslateSql(const QString& sql, Dialect target)
 {
-    const std::vector<Token> tokens = Tokenize(sql);
+    // The tokens go into a buffer the thread keeps (a translation inside a translation, as for
+    // DLookup's text, takes a buffer of its own).
+    thread_local std::vector<Token> buffer;
+    thread_local int depth = 0;
+    std::vector<Token> own;
+    std::vector<Token>& tokens = depth == 0 ? buffer : own;
+    struct Depth {
+        int& d;
+        explicit Depth(int& value)
+            : d(value)
+        {
+            ++d;
+        }
+        ~Depth() { --d; }
+    } guard(depth);
+    Tokenize(sql, tokens);
     const int n = static_cast<int>(tokens.size());
+    if (std::none_of(tokens.begin(), tokens.end(),
+                     [](const Token& t) { return t.kind == TokenKind::Semicolon; }))
+        return Rewriter(sql, tokens, 0, n, target).Translate();
     QString out;
     out.reserve(sql.size() + 32);
     int start = 0;

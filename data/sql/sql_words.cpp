@@ -13,7 +13,7 @@ struct Entry {
     Word word;
 };
 
-// Sorted by name (strcmp order): LookupWord searches it by bisection.
+// The words by name (kept sorted for the reader).
 constexpr Entry kWords[] = {
     {"AFTER", Word::After},
     {"ALL", Word::All},
@@ -141,6 +141,41 @@ constexpr Entry kWords[] = {
 
 constexpr int kLongestWord = 17; // CURRENT_TIMESTAMP
 
+// An open-addressed hash table over kWords, built once: a lookup hashes the word while
+// upper-casing it and compares at most a few entries.
+constexpr unsigned kSlots = 512;
+
+unsigned Hash(const char* key, size_t length)
+{
+    unsigned h = static_cast<unsigned>(length) * 2654435761u;
+    for (size_t i = 0; i < length; ++i)
+        h = (h ^ static_cast<unsigned char>(key[i])) * 16777619u;
+    return h;
+}
+
+struct WordTable {
+    short slot[kSlots];
+    unsigned char length[std::size(kWords)];
+};
+
+const WordTable& Table()
+{
+    static const WordTable table = [] {
+        WordTable t{};
+        std::fill(std::begin(t.slot), std::end(t.slot), static_cast<short>(-1));
+        for (size_t k = 0; k < std::size(kWords); ++k) {
+            const size_t length = std::strlen(kWords[k].name);
+            t.length[k] = static_cast<unsigned char>(length);
+            unsigned h = Hash(kWords[k].name, length) % kSlots;
+            while (t.slot[h] >= 0)
+                h = (h + 1) % kSlots;
+            t.slot[h] = static_cast<short>(k);
+        }
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
 
 Word LookupWord(QStringView name)
@@ -148,21 +183,24 @@ Word LookupWord(QStringView name)
     if (name.size() < 2 || name.size() > kLongestWord)
         return Word::None;
     char key[kLongestWord + 1];
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
+    const auto length = static_cast<size_t>(name.size());
+    unsigned hash = static_cast<unsigned>(length) * 2654435761u;
+    for (size_t i = 0; i < length; ++i) {
+        char16_t c = name[static_cast<qsizetype>(i)].unicode();
         if (c >= 'a' && c <= 'z')
-            key[i] = static_cast<char>(c - 'a' + 'A');
-        else if ((c >= 'A' && c <= 'Z') || c == '_')
-            key[i] = static_cast<char>(c);
-        else
+            c = static_cast<char16_t>(c - 'a' + 'A');
+        else if (!((c >= 'A' && c <= 'Z') || c == '_'))
             return Word::None;
+        key[i] = static_cast<char>(c);
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     }
-    key[name.size()] = '\0';
-    const auto* end = std::end(kWords);
-    const auto* it =
-        std::lower_bound(std::begin(kWords), end, key,
-                         [](const Entry& e, const char* k) { return std::strcmp(e.name, k) < 0; });
-    return (it != end && std::strcmp(it->name, key) == 0) ? it->word : Word::None;
+    const WordTable& table = Table();
+    for (unsigned h = hash % kSlots; table.slot[h] >= 0; h = (h + 1) % kSlots) {
+        const int k = table.slot[h];
+        if (table.length[k] == length && std::memcmp(kWords[k].name, key, length) == 0)
+            return kWords[k].word;
+    }
+    return Word::None;
 }
 
 } // namespace zk::sql

@@ -3,6 +3,7 @@
 #include "data/sql/sql_tokenizer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zk::sql {
 
@@ -576,18 +577,50 @@ private:
 
 } // namespace
 
+// Whether the text holds '@' or one of the words that make a batch: a quick look that spares
+// most statements the tokenising.
+bool MayBeBatch(QStringView sql)
+{
+    static const char* const kWords[] = {"IF",    "WHILE",     "DECLARE", "BEGIN",
+                                         "PRINT", "RAISERROR", "THROW",   "RETURN"};
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = sql[i].unicode();
+        if (c == u'@')
+            return true;
+        const char16_t up = c & ~0x20;
+        if (up < u'A' || up > u'Z') {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        char word[10];
+        int length = 0;
+        while (j < n) {
+            const char16_t w = sql[j].unicode();
+            const char16_t wu = w & ~0x20;
+            if (!((wu >= u'A' && wu <= u'Z') || (w >= u'0' && w <= u'9') || w == u'_'))
+                break;
+            if (length < 10)
+                word[length] = static_cast<char>(wu);
+            ++length;
+            ++j;
+        }
+        if (length <= 9) {
+            for (const char* k : kWords) {
+                if (std::strlen(k) == static_cast<size_t>(length) &&
+                    std::memcmp(k, word, static_cast<size_t>(length)) == 0)
+                    return true;
+            }
+        }
+        i = j;
+    }
+    return false;
+}
+
 bool IsTsqlBatch(QStringView sql)
 {
-    if (!sql.contains(u'@')) {
-        // Only the control words make a batch then; a quick look saves tokenising.
-        static const char16_t* const kWords[] = {u"IF",    u"WHILE",     u"DECLARE", u"BEGIN",
-                                                 u"PRINT", u"RAISERROR", u"THROW",   u"RETURN"};
-        if (std::none_of(std::begin(kWords), std::end(kWords), [&](const char16_t* w) {
-                return sql.contains(QStringView(w), Qt::CaseInsensitive);
-            }))
-            return false;
-    }
-    return BatchReader(sql).NeedsInterpreter();
+    return MayBeBatch(sql) && BatchReader(sql).NeedsInterpreter();
 }
 
 Batch ParseBatch(QStringView sql)
