@@ -607,6 +607,52 @@ TEST_P(CompanyTest, InitRefusesADatabaseThatHasUsers)
         (QStringList{uid, PasswordDigest(u"pw"_s), u"2"_s, u"2,3"_s}));
 }
 
+// A T-SQL batch reaches the backend whole through RunScript (split at ';' its variables would
+// be lost) and runs inside the caller's transaction: a rollback takes all of it back, and a
+// RAISERROR fails it with its message.
+TEST_P(CompanyTest, RunsTSqlBatchesWholeInsideTheTransaction)
+{
+    const QString batch =
+        u"DECLARE @menu int; SET @menu = 7;\n"
+        "IF NOT EXISTS (SELECT 1 FROM log_dh_open WHERE menu_uid_0 = @menu)\n"
+        "  INSERT INTO log_dh_open(menu_uid_0, menu_name_0) VALUES (@menu, N'入库');\n"
+        "UPDATE log_dh_open SET open_user_id_0 = 'admin' WHERE menu_uid_0 = @menu"_s;
+    ASSERT_TRUE(session.BeginTrans());
+    Run(batch);
+    EXPECT_EQ(Value(u"SELECT count(*) FROM log_dh_open WHERE open_user_id_0 = 'ADMIN'"_s), u"1"_s);
+    ASSERT_TRUE(session.RollbackTrans());
+    EXPECT_EQ(Value(u"SELECT count(*) FROM log_dh_open"_s), u"0"_s);
+
+    ASSERT_TRUE(session.BeginTrans());
+    Run(batch);
+    Run(batch); // the IF finds the row now
+    ASSERT_TRUE(session.CommitTrans());
+    EXPECT_EQ(Value(u"SELECT count(*) FROM log_dh_open"_s), u"1"_s);
+
+    // @@ROWCOUNT of the statement before, run by itself.
+    ASSERT_TRUE(session.Execute(u"UPDATE log_dh_open SET control_id_0 = 3"_s)) << Failure();
+    EXPECT_EQ(Value(u"SELECT @@ROWCOUNT"_s), u"1"_s);
+
+    EXPECT_FALSE(session.RunScript(
+        u"DECLARE @n int SELECT @n = count(*) FROM log_dh_open IF @n > 0 RAISERROR('已有 %d 条记录', 16, 1, @n)"_s));
+    EXPECT_EQ(session.errorDetail, u"已有 1 条记录"_s);
+    EXPECT_FALSE(session.RunScript(u"SET @undeclared = 1"_s));
+    EXPECT_TRUE(session.errorDetail.contains(u"@undeclared"_s)) << Failure();
+}
+
+// The tables zk_admin init makes compare texts as the legacy engines did: the login name
+// ignores case, and a second login that differs only in case is refused.
+TEST_P(CompanyTest, SystemTablesCompareTextsWithoutCase)
+{
+    EXPECT_EQ(Value(u"SELECT uid_0 FROM c_user WHERE id_0 = 'ADMIN'"_s), u"1"_s);
+    QString uid;
+    QString message;
+    EXPECT_FALSE(AddUser(session, {u"Admin"_s, u"x"_s, u"pw"_s, {}, {}}, uid, message));
+    Run(u"INSERT INTO c_menu_dh(uid_0,name_0) VALUES (1,'张三'), (2,'阿明'), (3,'Bolt'), (4,'apple')"_s);
+    EXPECT_EQ(List(u"SELECT name_0 FROM c_menu_dh ORDER BY name_0"_s),
+              (QStringList{u"apple"_s, u"Bolt"_s, u"阿明"_s, u"张三"_s}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CompanyTest,
                          ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          test::EngineParamName());
