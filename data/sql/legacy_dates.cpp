@@ -561,6 +561,23 @@ int DatePartOf(DatePart part, const LegacyDateTime& v)
     return 0;
 }
 
+QString ChineseWeekdayName(int sundayBased, bool abbreviated)
+{
+    static const std::array<const char*, 7> kNames = {"日", "一", "二", "三", "四", "五", "六"};
+    return (abbreviated ? QStringLiteral("周") : QStringLiteral("星期")) +
+           QString::fromUtf8(kNames[static_cast<size_t>(sundayBased % 7)]);
+}
+
+QString ChineseMonthName(int month, bool abbreviated)
+{
+    static const std::array<const char*, 12> kNames = {"一月", "二月", "三月",   "四月",
+                                                       "五月", "六月", "七月",   "八月",
+                                                       "九月", "十月", "十一月", "十二月"};
+    if (abbreviated)
+        return QString::number(month) + QStringLiteral("月");
+    return QString::fromUtf8(kNames[static_cast<size_t>(month - 1)]);
+}
+
 LegacyDateTime LegacyNow()
 {
     const QDateTime now = QDateTime::currentDateTime();

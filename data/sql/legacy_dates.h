@@ -70,4 +70,9 @@ int DatePartOf(DatePart part, const LegacyDateTime& value);
 
 LegacyDateTime LegacyNow();
 
+// The names a Chinese installation gives weekdays (Sunday 0: 星期日, abbreviated 周日) and
+// months (1 to 12: 五月, abbreviated 5月).
+QString ChineseWeekdayName(int sundayBased, bool abbreviated);
+QString ChineseMonthName(int month, bool abbreviated);
+
 } // namespace zk::sql

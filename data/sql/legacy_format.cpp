@@ -15,13 +15,6 @@ namespace {
 
 using T = FormatTokenType;
 
-const std::array<const char*, 7> kDayLong = {"星期日", "星期一", "星期二", "星期三",
-                                             "星期四", "星期五", "星期六"};
-const std::array<const char*, 7> kDayShort = {"周日", "周一", "周二", "周三",
-                                              "周四", "周五", "周六"};
-const std::array<const char*, 12> kMonthLong = {"一月", "二月", "三月", "四月", "五月",   "六月",
-                                                "七月", "八月", "九月", "十月", "十一月", "十二月"};
-
 struct NamedFormat {
     const char* name;
     const char* pattern; // null for the special kinds
@@ -303,9 +296,9 @@ QString DateTokenText(const FormatToken& t, const LegacyDateTime& v, bool twelve
     case T::Day2:
         return Pad2(d.day());
     case T::DayShortName:
-        return QString::fromUtf8(kDayShort[dow]);
+        return ChineseWeekdayName(dow, true);
     case T::DayLongName:
-        return QString::fromUtf8(kDayLong[dow]);
+        return ChineseWeekdayName(dow, false);
     case T::ShortDate:
         return QString::number(d.year()) + u'/' + QString::number(d.month()) + u'/' +
                QString::number(d.day());
@@ -321,9 +314,9 @@ QString DateTokenText(const FormatToken& t, const LegacyDateTime& v, bool twelve
     case T::Month2:
         return Pad2(d.month());
     case T::MonthShortName:
-        return QString::number(d.month()) + QStringLiteral("月");
+        return ChineseMonthName(d.month(), true);
     case T::MonthLongName:
-        return QString::fromUtf8(kMonthLong[d.month() - 1]);
+        return ChineseMonthName(d.month(), false);
     case T::Quarter:
         return QString::number((d.month() - 1) / 3 + 1);
     case T::DayOfYear:

@@ -219,22 +219,7 @@ bool Rewriter::IsBoundaryAt(int k) const
 // something new).
 bool Rewriter::EndsValueAt(int k) const
 {
-    switch (KindAt(k)) {
-    case TokenKind::Number:
-    case TokenKind::String:
-    case TokenKind::NString:
-    case TokenKind::DateLiteral:
-    case TokenKind::Bracketed:
-    case TokenKind::Quoted:
-    case TokenKind::Parameter:
-    case TokenKind::Variable:
-    case TokenKind::RParen:
-        return true;
-    case TokenKind::Word:
-        return !IsReserved(toks_[k].word) || toks_[k].word == Word::End;
-    default:
-        return false;
-    }
+    return k < end_ && EndsValue(toks_[k]);
 }
 
 bool Rewriter::DeleteStatement()

@@ -180,6 +180,7 @@ private:
     bool OuterJoinUpdate(int u, int listStart, int listEnd, const QString& key, int s, int setEnd,
                          int w, int z);
     bool JoinedDelete();
+    bool ReplaceStatement(int start, int z, const QString& text);
     bool SelectInto();
     std::vector<TableSpan> TableSpans(int a, int b) const;
     bool HasOuterJoin(int a, int b) const;

@@ -148,10 +148,17 @@ bool Rewriter::UpdateStatement()
     if (!where.isEmpty())
         text += " WHERE " + where.join(u" AND ");
 
+    return ReplaceStatement(u, z, text);
+}
+
+// The statement from token `start` up to token z (where the next one begins, or the end) becomes
+// `text`; true when another statement follows without ';'.
+bool Rewriter::ReplaceStatement(int start, int z, const QString& text)
+{
     FlushTrivia();
     out_ += text;
     int last = z - 1;
-    while (last > u && IsTrivia(toks_[last].kind))
+    while (last > start && IsTrivia(toks_[last].kind))
         --last;
     copied_ = toks_[last].pos + toks_[last].len;
     i_ = z;
@@ -251,14 +258,7 @@ bool Rewriter::OuterJoinUpdate(int u, int listStart, int listEnd, const QString&
                    (after.isEmpty() ? QString() : u' ' + after) + " WHERE " + match;
     if (!whereText.isEmpty())
         text += " AND (" + whereText + u')';
-    FlushTrivia();
-    out_ += text;
-    int last = z - 1;
-    while (last > u && IsTrivia(toks_[last].kind))
-        --last;
-    copied_ = toks_[last].pos + toks_[last].len;
-    i_ = z;
-    return z < end_ && IsBoundaryAt(z);
+    return ReplaceStatement(u, z, text);
 }
 
 // DELETE with a join (or T-SQL's DELETE t FROM …): the rows of the named table that the join
@@ -343,13 +343,7 @@ bool Rewriter::JoinedDelete()
     if (!whereText.isEmpty())
         text += " WHERE " + whereText;
     text += u')';
-    FlushTrivia();
-    out_ += text;
-    int last = z - 1;
-    while (last > del && IsTrivia(toks_[last].kind))
-        --last;
-    copied_ = toks_[last].pos + toks_[last].len;
-    i_ = z;
+    ReplaceStatement(del, z, text);
     return true;
 }
 

@@ -40,6 +40,28 @@ inline bool IsTrivia(TokenKind k)
     return k == TokenKind::Space || k == TokenKind::Comment;
 }
 
+// Whether a token can be the last of a value, so that a keyword after it begins something new
+// (a T-SQL statement that follows without ';'): a literal, a name, a parameter, ')' or END.
+inline bool EndsValue(const Token& t)
+{
+    switch (t.kind) {
+    case TokenKind::Number:
+    case TokenKind::String:
+    case TokenKind::NString:
+    case TokenKind::DateLiteral:
+    case TokenKind::Bracketed:
+    case TokenKind::Quoted:
+    case TokenKind::Parameter:
+    case TokenKind::Variable:
+    case TokenKind::RParen:
+        return true;
+    case TokenKind::Word:
+        return !IsReserved(t.word) || t.word == Word::End;
+    default:
+        return false;
+    }
+}
+
 // Splits a statement or script into tokens that cover every character of it, in order.
 std::vector<Token> Tokenize(QStringView sql);
 // The same into `out`, which is cleared first (its memory is kept for the next text).

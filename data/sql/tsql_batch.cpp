@@ -113,29 +113,13 @@ private:
         return src_.mid(t_[a].pos, t_[b - 1].pos + t_[b - 1].len - t_[a].pos).toString();
     }
 
+    // A value ends here (see sql::EndsValue); so does SELECT * and BEGIN TRAN.
     bool EndsValue(int k) const
     {
         if (k < 0)
             return false;
-        switch (t_[k].kind) {
-        case TokenKind::Number:
-        case TokenKind::String:
-        case TokenKind::NString:
-        case TokenKind::DateLiteral:
-        case TokenKind::Bracketed:
-        case TokenKind::Quoted:
-        case TokenKind::Parameter:
-        case TokenKind::Variable:
-        case TokenKind::RParen:
-            return true;
-        case TokenKind::Operator:
-            return Text(k) == u"*";
-        case TokenKind::Word:
-            return !IsReserved(t_[k].word) || t_[k].word == Word::End || Up(k) == u"TRAN" ||
-                   Up(k) == u"TRANSACTION";
-        default:
-            return false;
-        }
+        return sql::EndsValue(t_[k]) || (t_[k].kind == TokenKind::Operator && Text(k) == u"*") ||
+               Up(k) == u"TRAN" || Up(k) == u"TRANSACTION";
     }
 
     // Where the statement beginning at `start` ends: at ';', at a word that begins the next

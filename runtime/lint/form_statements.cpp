@@ -27,6 +27,21 @@ bool IsFragment(QStringView name)
     return name == u"pk" || name == u"para_in" || name == u"TOP30" || name == u"TOP100";
 }
 
+// Whether what a statement has so far ends where a value must come.
+bool ExpectsValue(const QString& before)
+{
+    const QString text = before.trimmed();
+    if (text.isEmpty())
+        return false;
+    if (QStringView(u"=<>(,+-*/%|&").contains(text.back()))
+        return true;
+    static const QRegularExpression keyword(
+        QStringLiteral("\\b(SELECT|WHERE|AND|OR|NOT|IN|TOP|THEN|ELSE|WHEN|BY|LIMIT|VALUES|SET|"
+                       "BETWEEN|LIKE|CASE|RETURN|PERCENT)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return keyword.match(text).hasMatch();
+}
+
 } // namespace
 
 QList<FormStatement> FormStatements(const QString& xmlText, QString* error)
@@ -70,13 +85,16 @@ QString WithStandIns(const QString& sql)
     static const QRegularExpression placeholder(QStringLiteral("\\{\\{([^{}]*)\\}\\}"));
     QString out;
     qsizetype i = 0;
-    auto fill = [&](const QString& text) {
+    // Outside texts a placeholder stands for a value where one is expected (after an operator,
+    // '(' or ',', or a keyword that a value follows) and for a piece of SQL elsewhere (right
+    // after a value: '{{p2}}'{{p3}} adds a condition).
+    auto fill = [&](const QString& text, bool inText) {
         QString filled;
         qsizetype copied = 0;
         for (auto it = placeholder.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             filled += text.mid(copied, m.capturedStart() - copied);
-            if (!IsFragment(m.capturedView(1)))
+            if (!IsFragment(m.capturedView(1)) && (inText || ExpectsValue(out + filled)))
                 filled += u'0';
             copied = m.capturedEnd();
         }
@@ -86,7 +104,7 @@ QString WithStandIns(const QString& sql)
         if (sql[i] != u'\'') {
             const qsizetype quote = sql.indexOf(u'\'', i);
             const qsizetype end = quote < 0 ? sql.size() : quote;
-            out += fill(sql.mid(i, end - i));
+            out += fill(sql.mid(i, end - i), false);
             i = end;
             continue;
         }
@@ -101,7 +119,7 @@ QString WithStandIns(const QString& sql)
             whole.capturedLength() == inner.size() && !IsFragment(whole.capturedView(1)))
             out += QStringLiteral("NULL");
         else
-            out += fill(literal);
+            out += fill(literal, true);
         i = j + 1;
     }
     return out;

@@ -23,8 +23,9 @@ QList<FormStatement> FormStatements(const QString& xmlText, QString* error = nul
 
 // The statement with its placeholders filled by stand-ins of a fitting kind: a placeholder
 // that is a whole text literal ('{{date}}') becomes NULL, which any column takes; one inside
-// a text ('%{{p1}}%') or outside texts ({{uid}}) becomes 0; those that stand for pieces of SQL
-// ({{pk}}, {{para_in}}, {{TOP30}}, {{TOP100}}) become nothing.
+// a text ('%{{p1}}%') or where a value is expected outside texts (= {{uid}}) becomes 0; those
+// that stand for pieces of SQL ({{pk}}, {{para_in}}, {{TOP30}}, {{TOP100}}, or one right after
+// a value, as in '{{p2}}'{{p3}}) become nothing.
 QString WithStandIns(const QString& sql);
 
 } // namespace zk

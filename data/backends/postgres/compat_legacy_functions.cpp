@@ -166,16 +166,19 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT zk_compat.zk_convert_number(t, 'CDec') $$)sq
 LANGUAGE sql IMMUTABLE AS $$ SELECT zk_compat.zk_convert_number(t, 'CDbl')::double precision $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.csng(t text) RETURNS double precision
 LANGUAGE sql IMMUTABLE AS $$ SELECT zk_compat.zk_convert_number(t, 'CSng')::real::text::double precision $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION zk_compat.cdate(t text) RETURNS timestamp
+    // A text read as a date for a conversion: "不是日期" when it is none.
+    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_date_arg(t text, fn text) RETURNS timestamp
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
     d timestamp := zk_compat.zk_ts(t);
 BEGIN
     IF t IS NOT NULL AND d IS NULL THEN
-        RAISE EXCEPTION 'CDate：''%'' 不是日期', t;
+        RAISE EXCEPTION '%：''%'' 不是日期', fn, t;
     END IF;
     RETURN d;
 END $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION zk_compat.cdate(t text) RETURNS timestamp
+LANGUAGE sql STABLE AS $$ SELECT zk_compat.zk_date_arg(t, 'CDate') $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.isnumeric(t text) RETURNS integer
 LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
@@ -544,25 +547,9 @@ END $$)sql",
 LANGUAGE sql IMMUTABLE STRICT AS $$
     SELECT time '00:00' + make_interval(secs => ((round(h)::bigint * 3600 + round(m)::bigint * 60 + round(s)::bigint) % 86400 + 86400) % 86400) $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.datevalue(t text) RETURNS date
-LANGUAGE plpgsql STABLE STRICT AS $$
-DECLARE
-    d timestamp := zk_compat.zk_ts(t);
-BEGIN
-    IF d IS NULL THEN
-        RAISE EXCEPTION 'DateValue：''%'' 不是日期', t;
-    END IF;
-    RETURN d::date;
-END $$)sql",
+LANGUAGE sql STABLE STRICT AS $$ SELECT zk_compat.zk_date_arg(t, 'DateValue')::date $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.timevalue(t text) RETURNS time
-LANGUAGE plpgsql STABLE STRICT AS $$
-DECLARE
-    d timestamp := zk_compat.zk_ts(t);
-BEGIN
-    IF d IS NULL THEN
-        RAISE EXCEPTION 'TimeValue：''%'' 不是日期', t;
-    END IF;
-    RETURN d::time;
-END $$)sql",
+LANGUAGE sql STABLE STRICT AS $$ SELECT zk_compat.zk_date_arg(t, 'TimeValue')::time $$)sql",
     // T-SQL DATENAME in Simplified Chinese: months as two digits, weekdays as 星期X.
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.datename(p text, d timestamp) RETURNS text
 LANGUAGE sql IMMUTABLE STRICT AS $$
@@ -612,40 +599,6 @@ LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT b $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.replicate(s text, n double precision) RETURNS text
 LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT CASE WHEN n >= 0 THEN repeat(s, n::integer) END $$)sql",
 
-    // '-' and '*' on texts that are numbers, as both legacy engines read them ('010' * 1).
-    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_text_minus(a text, b text) RETURNS numeric
-LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT zk_compat.zk_text_number(a) - zk_compat.zk_text_number(b) $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_text_minus_number(a text, b numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT zk_compat.zk_text_number(a) - b $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_number_minus_text(a numeric, b text) RETURNS numeric
-LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a - zk_compat.zk_text_number(b) $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_text_times(a text, b text) RETURNS numeric
-LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT zk_compat.zk_text_number(a) * zk_compat.zk_text_number(b) $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_text_times_number(a text, b numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT zk_compat.zk_text_number(a) * b $$)sql",
-    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_number_times_text(a numeric, b text) RETURNS numeric
-LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a * zk_compat.zk_text_number(b) $$)sql",
-    R"sql(DO $$
-DECLARE
-    op record;
-BEGIN
-    FOR op IN SELECT * FROM (VALUES
-        ('-', 'text', 'text', 'zk_compat.zk_text_minus'),
-        ('-', 'text', 'numeric', 'zk_compat.zk_text_minus_number'),
-        ('-', 'numeric', 'text', 'zk_compat.zk_number_minus_text'),
-        ('*', 'text', 'text', 'zk_compat.zk_text_times'),
-        ('*', 'text', 'numeric', 'zk_compat.zk_text_times_number'),
-        ('*', 'numeric', 'text', 'zk_compat.zk_number_times_text'))
-        AS o(name, lefttype, righttype, fn)
-    LOOP
-        IF NOT EXISTS (SELECT 1 FROM pg_operator p JOIN pg_namespace n ON n.oid = p.oprnamespace
-                       WHERE n.nspname = 'zk_compat' AND p.oprname = op.name
-                         AND p.oprleft = op.lefttype::regtype AND p.oprright = op.righttype::regtype) THEN
-            EXECUTE format('CREATE OPERATOR zk_compat.%s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = %s)',
-                           op.name, op.lefttype, op.righttype, op.fn);
-        END IF;
-    END LOOP;
-END $$)sql",
 };
 
 } // namespace

@@ -11,7 +11,7 @@ namespace zk {
 namespace {
 
 // Raise it whenever a definition below changes: connections then reinstall.
-const char* const kMarker = "zk_compat 4";
+const char* const kMarker = "zk_compat 5";
 
 // Every statement of the install script, in order: a function is created before the ones
 // whose bodies call it.
@@ -71,6 +71,19 @@ LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a + b * interval '1 day' $$)sql",
 LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT b + a * interval '1 day' $$)sql",
     R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_timestamp_minus_days(a timestamp, b numeric) RETURNS timestamp
 LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a - b * interval '1 day' $$)sql",
+    // '-' and '*' on texts that are numbers, as both legacy engines read them ('010' * 1).
+    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_text_minus(a text, b text) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT zk_compat.zk_text_number(a) - zk_compat.zk_text_number(b) $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_text_minus_number(a text, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT zk_compat.zk_text_number(a) - b $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_number_minus_text(a numeric, b text) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a - zk_compat.zk_text_number(b) $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_text_times(a text, b text) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT zk_compat.zk_text_number(a) * zk_compat.zk_text_number(b) $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_text_times_number(a text, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT zk_compat.zk_text_number(a) * b $$)sql",
+    R"sql(CREATE OR REPLACE FUNCTION zk_compat.zk_number_times_text(a numeric, b text) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a * zk_compat.zk_text_number(b) $$)sql",
     R"sql(DO $$
 DECLARE
     op record;
@@ -81,6 +94,12 @@ BEGIN
         ('+', 'numeric', 'text', 'zk_compat.zk_number_plus_text'),
         ('+', 'timestamp', 'numeric', 'zk_compat.zk_timestamp_plus_days'),
         ('+', 'numeric', 'timestamp', 'zk_compat.zk_number_plus_timestamp'),
+        ('-', 'text', 'text', 'zk_compat.zk_text_minus'),
+        ('-', 'text', 'numeric', 'zk_compat.zk_text_minus_number'),
+        ('-', 'numeric', 'text', 'zk_compat.zk_number_minus_text'),
+        ('*', 'text', 'text', 'zk_compat.zk_text_times'),
+        ('*', 'text', 'numeric', 'zk_compat.zk_text_times_number'),
+        ('*', 'numeric', 'text', 'zk_compat.zk_number_times_text'),
         ('-', 'timestamp', 'numeric', 'zk_compat.zk_timestamp_minus_days'))
         AS o(name, lefttype, righttype, fn)
     LOOP

@@ -12,13 +12,6 @@ namespace zk::sqlite_functions {
 
 namespace {
 
-const std::array<const char*, 7> kDayLong = {"星期日", "星期一", "星期二", "星期三",
-                                             "星期四", "星期五", "星期六"};
-const std::array<const char*, 7> kDayShort = {"周日", "周一", "周二", "周三",
-                                              "周四", "周五", "周六"};
-const std::array<const char*, 12> kMonthLong = {"一月", "二月", "三月", "四月", "五月",   "六月",
-                                                "七月", "八月", "九月", "十月", "十一月", "十二月"};
-
 const QDate kZeroDay(1899, 12, 30);
 
 QString Pad2(int v)
@@ -113,8 +106,7 @@ void WeekdayNameFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         first = 1;
     if (n < 1 || n > 7 || first < 1 || first > 7)
         return ResultError(ctx, QStringLiteral("WeekdayName 的参数无效"));
-    const int day = (n - 1 + first - 1) % 7;
-    ResultText(ctx, QString::fromUtf8(abbreviate ? kDayShort[day] : kDayLong[day]));
+    ResultText(ctx, sql::ChineseWeekdayName((n - 1 + first - 1) % 7, abbreviate));
 }
 
 void MonthNameFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -125,8 +117,7 @@ void MonthNameFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (n < 1 || n > 12)
         return ResultError(ctx, QStringLiteral("MonthName 的月份 %1 无效").arg(n));
     const bool abbreviate = argc == 2 && sqlite3_value_int(argv[1]) != 0;
-    ResultText(ctx, abbreviate ? QString::number(n) + QStringLiteral("月")
-                               : QString::fromUtf8(kMonthLong[n - 1]));
+    ResultText(ctx, sql::ChineseMonthName(n, abbreviate));
 }
 
 // DateSerial(year, month, day): months and days beyond their range carry over (month 13 is
@@ -213,7 +204,7 @@ void DateNameFn(sqlite3_context* ctx, int, sqlite3_value** argv)
         return ResultText(ctx, Pad2(d->Date().month()));
     case sql::DatePart::Weekday:
     case sql::DatePart::JetWeek:
-        return ResultText(ctx, QString::fromUtf8(kDayLong[d->Date().dayOfWeek() % 7]));
+        return ResultText(ctx, sql::ChineseWeekdayName(d->Date().dayOfWeek() % 7, false));
     default:
         return ResultText(ctx, QString::number(sql::DatePartOf(*part, *d)));
     }
