@@ -4,10 +4,13 @@
 #include "util/program_folder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -43,6 +46,13 @@ void MakeOwnFileWritable()
 
 QString RunCommandCapture(const QString& command, int timeoutMs)
 {
+    return RunCommandWithin(command, timeoutMs).output;
+}
+
+CommandRun RunCommandWithin(const QString& command, int timeoutMs,
+                            const std::function<void()>& whileWaiting, int intervalMs)
+{
+    CommandRun run;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -51,12 +61,34 @@ QString RunCommandCapture(const QString& command, int timeoutMs)
     process.setChildProcessModifier([] { setpgid(0, 0); });
     process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
     if (!process.waitForStarted())
-        return QString();
-    if (!process.waitForFinished(timeoutMs)) {
+        return run;
+    run.started = true;
+    QElapsedTimer clock;
+    clock.start();
+    bool finished = false;
+    while (!finished) {
+        int slice = whileWaiting ? std::max(intervalMs, 1) : -1;
+        if (timeoutMs >= 0) {
+            const qint64 left = timeoutMs - clock.elapsed();
+            if (left <= 0)
+                break;
+            slice = slice < 0 ? int(left) : int(std::min<qint64>(slice, left));
+        }
+        finished = process.waitForFinished(slice);
+        if (!finished && process.state() == QProcess::NotRunning)
+            finished = true;
+        if (!finished && whileWaiting)
+            whileWaiting();
+    }
+    if (!finished) {
         ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
         process.waitForFinished();
+        run.timedOut = true;
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = process.exitCode();
     }
-    return FromUtf8OrGb18030(process.readAll());
+    run.output = FromUtf8OrGb18030(process.readAll());
+    return run;
 }
 
 int StartUpgradeHelper(const QString& argument)

@@ -134,7 +134,8 @@ void SetCommonOptions(CURL* easy, Exchange& exchange)
     // authority is accepted. The transfer is encrypted, but the server not verified.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
-    // Cookies set by one answer go with the redirects of the same call, nowhere else.
+    // Cookies set by one answer go with the redirects of the same call, and with the
+    // later calls of a shared (lasting) connection, nowhere else.
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
@@ -148,6 +149,24 @@ void SetCommonOptions(CURL* easy, Exchange& exchange)
 
 } // namespace
 
+TransferShare::TransferShare()
+{
+    if (!CurlReady())
+        return;
+    share_ = curl_share_init();
+    if (!share_)
+        return;
+    for (curl_lock_data data : {CURL_LOCK_DATA_COOKIE, CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS})
+        curl_share_setopt(share_, CURLSHOPT_SHARE, data);
+}
+
+TransferShare::~TransferShare()
+{
+    // Every transfer has let go of it: each cleans its easy handle up before returning.
+    if (share_)
+        curl_share_cleanup(share_);
+}
+
 TransferResult RunTransfer(const TransferRequest& request)
 {
     TransferResult result;
@@ -160,6 +179,8 @@ TransferResult RunTransfer(const TransferRequest& request)
 
     Exchange exchange{request, result, easy.get()};
     SetCommonOptions(easy.get(), exchange);
+    if (request.share)
+        curl_easy_setopt(easy.get(), CURLOPT_SHARE, request.share);
     curl_easy_setopt(easy.get(), CURLOPT_URL, request.url.constData());
     curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
     if (request.post) {

@@ -28,6 +28,9 @@ struct TransferRequest {
     // Takes the body piece by piece together with the answer's status; returning false
     // stops the transfer. Without a sink the body is collected in TransferResult::body.
     std::function<bool(long status, QByteArrayView piece)> sink;
+    // Cookies, open connections and name look-ups shared with earlier transfers (a
+    // lasting connection); null: the transfer keeps them to itself.
+    CURLSH* share = nullptr;
 };
 
 struct TransferResult {
@@ -35,6 +38,22 @@ struct TransferResult {
     long status = 0;                   // of the last answer (after redirects); 0 when none came
     bool connected = false;            // the connection was up and the request about to go out
     QByteArray body;
+};
+
+// What the transfers of a lasting connection share: cookies, open connections and name
+// look-ups. Used by one thread at a time (no locks are installed).
+class TransferShare {
+public:
+    TransferShare();
+    ~TransferShare();
+    TransferShare(const TransferShare&) = delete;
+    TransferShare& operator=(const TransferShare&) = delete;
+
+    // Null when curl could not make one; the transfers then share nothing.
+    CURLSH* Handle() const { return share_; }
+
+private:
+    CURLSH* share_ = nullptr;
 };
 
 // One blocking exchange on its own curl handle; safe to call from any thread. On the

@@ -77,7 +77,7 @@ QString FailureMessage(const TransferResult& result, const QString& url, bool po
 }
 
 bool Submit(const QString& url, const QString& body, QString& response, QString& message, bool post,
-            const TransferLimits& limits)
+            const TransferLimits& limits, CURLSH* share = nullptr)
 {
     message = QStringLiteral("提交成功完成！");
     TransferRequest request;
@@ -90,6 +90,7 @@ bool Submit(const QString& url, const QString& body, QString& response, QString&
         request.body = body.toUtf8();
     request.headers = FormHeaders();
     request.limits = limits;
+    request.share = share;
 
     const TransferResult result = RunTransfer(request);
     // An answer outside 2xx is the server's error even when its body broke off.
@@ -129,6 +130,24 @@ QString GetUrlText(const QString& url)
     if (result.code != CURLE_OK || result.status != 200)
         return {};
     return QString::fromUtf8(result.body);
+}
+
+HttpConnection::HttpConnection()
+    : share_(std::make_unique<http::TransferShare>())
+{
+}
+
+HttpConnection::~HttpConnection() = default;
+
+bool HttpConnection::Submit(const QString& url, const QString& body, QString& response,
+                            QString& message, bool post)
+{
+    return zk::Submit(url, body, response, message, post, kPatientLimits, share_->Handle());
+}
+
+void HttpConnection::StartNewSession()
+{
+    share_ = std::make_unique<http::TransferShare>();
 }
 
 bool DownloadToFile(const QString& url, const QString& localPath)

@@ -2,7 +2,13 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace zk {
+
+namespace http {
+class TransferShare;
+}
 
 // The client's HTTP requests (web commands of forms, server address look-ups, the
 // vendor's service and its downloads). Every call is blocking, opens its own
@@ -30,5 +36,25 @@ QString GetUrlText(const QString& url);
 // beside it first and replaces the file only once the answer is complete, so a failed
 // download leaves any earlier file untouched.
 bool DownloadToFile(const QString& url, const QString& localPath);
+
+// A lasting connection for a series of form requests: its requests share cookies and
+// reuse the open connection, so that a session a web site starts with a login request
+// goes on in the requests after it. Requests and messages as HttpSubmit. Used by one
+// thread at a time; the cookies live as long as the object or until StartNewSession.
+class HttpConnection {
+public:
+    HttpConnection();
+    ~HttpConnection();
+    HttpConnection(const HttpConnection&) = delete;
+    HttpConnection& operator=(const HttpConnection&) = delete;
+
+    bool Submit(const QString& url, const QString& body, QString& response, QString& message,
+                bool post);
+    // Forgets the cookies and closes the connections: the next request starts afresh.
+    void StartNewSession();
+
+private:
+    std::unique_ptr<http::TransferShare> share_;
+};
 
 } // namespace zk

@@ -1,5 +1,6 @@
 #include "runtime/form_window/form_window.h"
 
+#include "data/http/http_client.h"
 #include "forms/controls/control_font.h"
 #include "forms/controls/control_values.h"
 #include "forms/controls/zk_tab_ctrl.h"

@@ -36,6 +36,7 @@ class QScrollBar;
 namespace zk {
 
 class CListCtrlEx;
+class HttpConnection;
 namespace layout {
 class CWndResizerWidget;
 }
@@ -159,6 +160,8 @@ public:
     // Set when the form is opened to pick a value for another form.
     QString picking_target;
     int column_offset = 0;
+    // The lasting HTTP connection of post2_html; made by its first request.
+    std::unique_ptr<HttpConnection> http_connection;
     QStringList print_queue;
     QString print_section;
     qint64 run_started = 0; // milliseconds (steady clock)

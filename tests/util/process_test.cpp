@@ -43,6 +43,23 @@ TEST(util_process, TimeoutEndsTheCommandAndItsChildren)
     EXPECT_FALSE(QFile::exists(marker));
 }
 
+// How the command ended, and the waiting hook called while it runs.
+TEST(util_process, RunWithinReportsHowTheCommandEnded)
+{
+    int waits = 0;
+    const CommandRun slow =
+        RunCommandWithin(QStringLiteral("echo a; sleep 30"), 300, [&waits] { ++waits; });
+    EXPECT_TRUE(slow.started);
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_EQ(slow.output, QStringLiteral("a\n"));
+    EXPECT_GE(waits, 5);
+
+    const CommandRun failing = RunCommandWithin(QStringLiteral("echo b; exit 3"), 10000);
+    EXPECT_FALSE(failing.timedOut);
+    EXPECT_EQ(failing.exitCode, 3);
+    EXPECT_EQ(failing.output, QStringLiteral("b\n"));
+}
+
 QString WaitForFile(const QString& path)
 {
     QDeadlineTimer deadline(10000);
