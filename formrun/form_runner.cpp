@@ -13,6 +13,7 @@
 #include "runtime/form_window/form_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -35,10 +36,12 @@ FormRunner::FormRunner(FormRunApp& app, ScriptInteraction& interaction, Transcri
     , interaction_(interaction)
     , out_(out)
 {
+    interaction_.SetModalPlayer([this](QDialog& popup) { return PlayModal(popup); });
 }
 
 FormRunner::~FormRunner()
 {
+    interaction_.SetModalPlayer({});
     // The window goes before the application state it reads.
     delete form_.data();
 }
@@ -91,56 +94,102 @@ bool FormRunner::OpenForm(const FormRunOptions& options, QString& error)
 
 int FormRunner::Play(const QList<Step>& steps)
 {
-    int passed = 0;
-    int failed = 0;
-    for (const Step& step : steps) {
-        const StepSpec& spec = *step.spec;
-        StepResult result;
-        if (spec.role == StepSpec::Role::Drive && !form_) {
-            result = StepResult::Fail(kClosed);
-        } else {
-            if (spec.role == StepSpec::Role::Drive)
-                interaction_.BeginAction();
-            result = spec.run(*this, step);
-            if (spec.role == StepSpec::Role::Drive)
-                Settle();
-        }
-        if (result.ok) {
-            out_.Passed(step);
-            if (spec.role == StepSpec::Role::Expect)
-                ++passed;
-        } else {
-            out_.Failed(step, result.found);
-            ++failed;
-        }
-    }
+    steps_ = &steps;
+    next_ = 0;
+    passed_ = 0;
+    failed_ = 0;
+    shown_ = form_;
+    // A step that opens a modal pop-up plays the following ones itself (PlayModal).
+    while (next_ < steps.size())
+        RunStep(steps[next_++]);
     // An answer that nothing asked for means the form did not ask what the
     // step file expected it to ask.
     for (int line : interaction_.UnusedAnswers()) {
         for (const Step& step : steps)
             if (step.line == line)
                 out_.Failed(step, QStringLiteral("没有问题或对话框用到这个回答"));
-        ++failed;
+        ++failed_;
     }
-    out_.Summary(passed, failed);
-    return failed > 0 ? 1 : 0;
+    out_.Summary(passed_, failed_);
+    steps_ = nullptr;
+    return failed_ > 0 ? 1 : 0;
+}
+
+void FormRunner::RunStep(const Step& step)
+{
+    const StepSpec& spec = *step.spec;
+    StepResult result;
+    if (spec.role == StepSpec::Role::Drive && !Form()) {
+        result = StepResult::Fail(kClosed);
+    } else {
+        if (spec.role == StepSpec::Role::Drive)
+            interaction_.BeginAction();
+        result = spec.run(*this, step);
+        if (spec.role == StepSpec::Role::Drive)
+            Settle();
+    }
+    if (result.ok) {
+        out_.Passed(step);
+        if (spec.role == StepSpec::Role::Expect)
+            ++passed_;
+    } else {
+        out_.Failed(step, result.found);
+        ++failed_;
+    }
+    NoteWindowChange();
+}
+
+int FormRunner::PlayModal(QDialog& popup)
+{
+    QPointer<QDialog> open(&popup);
+    Activate();
+    NoteWindowChange();
+    while (open && open->isVisible() && steps_ && next_ < steps_->size())
+        RunStep((*steps_)[next_++]);
+    if (open && open->isVisible()) {
+        out_.Line(QStringLiteral("popup [%1] cancelled: no steps left")
+                      .arg(Transcript::OneLine(open->windowTitle())));
+        open->reject();
+    }
+    return open ? open->result() : int(QDialog::Rejected);
+}
+
+void FormRunner::NoteWindowChange()
+{
+    D_T1* current = Form();
+    if (!current || current == shown_)
+        return;
+    shown_ = current;
+    out_.Line(QStringLiteral("window [%1]").arg(Transcript::OneLine(current->windowTitle())));
 }
 
 D_T1* FormRunner::Form() const
 {
-    return form_.data();
+    // Pop-ups are windows owned by the form that opened them.
+    D_T1* form = form_.data();
+    while (form) {
+        D_T1* newest = nullptr;
+        for (D_T1* child : form->findChildren<D_T1*>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && child->isVisible())
+                newest = child;
+        if (!newest)
+            break;
+        form = newest;
+    }
+    return form;
 }
 
 QWidget* FormRunner::Control(const QString& reference, QString& problem) const
 {
-    if (!form_) {
+    D_T1* form = Form();
+    if (!form) {
         problem = kClosed;
         return nullptr;
     }
-    QWidget* control = form_->FindControl(reference);
-    if (!control || control == form_)
+    QWidget* control = form->FindControl(reference);
+    if (!control || control == form)
         problem = QStringLiteral("找不到控件 %1").arg(reference);
-    return control == form_ ? nullptr : control;
+    return control == form ? nullptr : control;
 }
 
 CListCtrlEx* FormRunner::Grid(const QString& id, QString& problem) const
@@ -176,13 +225,14 @@ int FormRunner::WindowIdOf(QWidget* control)
 
 void FormRunner::Activate()
 {
-    if (!form_)
+    QPointer<D_T1> form = Form();
+    if (!form)
         return;
-    form_->activateWindow();
+    form->activateWindow();
     // The window system answers the request with an event of its own.
     QElapsedTimer waited;
     waited.start();
-    while (form_ && QApplication::activeWindow() != form_ && waited.elapsed() < 200)
+    while (form && QApplication::activeWindow() != form && waited.elapsed() < 200)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 

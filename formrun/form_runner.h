@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 // Opens one form as the client's navigation opens it and plays a step file
@@ -40,8 +41,14 @@ public:
     // 1 when one failed.
     int Play(const QList<Step>& steps);
 
+    // Plays the steps that follow against a modal pop-up form until it closes;
+    // one still open when the steps run out is cancelled. Its dialog result.
+    int PlayModal(QDialog& popup);
+
     // --- For the step functions -------------------------------------------------
-    // The form, or null once it is closed.
+    // The form the steps act on: the newest pop-up window still open above the
+    // form (show_dialog, an edit box's picker), else the form; null once it is
+    // closed.
     D_T1* Form() const;
     ScriptInteraction& Interaction() { return interaction_; }
     Transcript& Out() { return out_; }
@@ -70,10 +77,20 @@ public:
     bool Query(const QString& sql, QStringList& lines, QString& error);
 
 private:
+    void RunStep(const Step& step);
+    // Writes a line when the steps move to another window.
+    void NoteWindowChange();
+
     FormRunApp& app_;
     ScriptInteraction& interaction_;
     Transcript& out_;
     QPointer<D_T1> form_;
+    // The step file being played, the next step, and the counts so far.
+    const QList<Step>* steps_ = nullptr;
+    qsizetype next_ = 0;
+    int passed_ = 0;
+    int failed_ = 0;
+    QPointer<D_T1> shown_; // the window the steps acted on last
 };
 
 } // namespace zk::formrun

@@ -2,6 +2,7 @@
 
 #include "formrun/transcript.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QPrinter>
 
@@ -136,6 +137,14 @@ void ScriptInteraction::RunFailed(QWidget*, const QString& errorText, const QStr
 {
     failure_ = errorDetail.isEmpty() ? errorText : errorText + u'\n' + errorDetail;
     out_.Line(QStringLiteral("error ") + Transcript::OneLine(*failure_));
+}
+
+int ScriptInteraction::RunModalForm(QDialog& form)
+{
+    if (modalPlayer_)
+        return modalPlayer_(form);
+    form.reject();
+    return QDialog::Rejected;
 }
 
 } // namespace zk::formrun

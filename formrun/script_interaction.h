@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // zk_form's answer to a form's boxes and dialogs: nothing is shown and
@@ -38,6 +39,10 @@ public:
     // error text and, on a line of its own, the database's message.
     const std::optional<QString>& ActionFailure() const { return failure_; }
 
+    // Who plays a modal pop-up form while it is open (the runner, with the
+    // steps that follow the one that opened it); without one it is cancelled.
+    void SetModalPlayer(std::function<int(QDialog&)> player) { modalPlayer_ = std::move(player); }
+
     // The PDF files written so far.
     const QStringList& PrintedFiles() const { return printed_; }
 
@@ -49,6 +54,7 @@ public:
     std::optional<QColor> PickColour(QWidget* parent, const QColor& initial) override;
     bool RedirectPrintJob(QPrinter& printer, const QString& title, bool preview) override;
     void RunFailed(QWidget* form, const QString& errorText, const QString& errorDetail) override;
+    int RunModalForm(QDialog& form) override;
 
 private:
     struct Queued {
@@ -67,6 +73,7 @@ private:
     QList<BoxRequest> boxes_;
     std::optional<QString> failure_;
     QStringList printed_;
+    std::function<int(QDialog&)> modalPlayer_;
 };
 
 } // namespace zk::formrun

@@ -1,10 +1,11 @@
-// The steps that act on one control: type, set, click, event, key.
+// The steps that act on one control: type, set, click, browse, event, key.
 
 #include "formrun/form_runner.h"
 #include "formrun/step_file.h"
 #include "formrun/step_support.h"
 #include "formrun/step_vocabulary.h"
 #include "forms/controls/control_values.h"
+#include "forms/controls/file_edit_ctrl.h"
 #include "forms/controls/zk_edit.h"
 #include "runtime/definition/form_events.h"
 #include "runtime/form_window/form_window.h"
@@ -74,6 +75,21 @@ StepResult Click(FormRunner& runner, const Step& step)
     return StepResult::Ok();
 }
 
+// The small button inside an edit-with-button box, as the mouse presses it: its
+// text or colour dialog, or its pop-up form (played by the steps that follow).
+StepResult Browse(FormRunner& runner, const Step& step)
+{
+    QString problem;
+    QWidget* control = ReachableControl(runner, step.args[0], problem);
+    if (!control)
+        return StepResult::Fail(problem);
+    auto* box = qobject_cast<CFileEditCtrl*>(control);
+    if (!box || !box->IsButtonVisible())
+        return StepResult::Fail(QStringLiteral("控件 %1 没有按钮").arg(step.args[0]));
+    box->ClickButton();
+    return StepResult::Ok();
+}
+
 StepResult Event(FormRunner& runner, const Step& step)
 {
     QString problem;
@@ -123,6 +139,12 @@ std::vector<StepSpec> InputSteps()
          R::Drive,
          QStringLiteral("set REF \"text\"")},
         {QStringLiteral("click"), {A::Reference}, {}, Click, R::Drive, QStringLiteral("click REF")},
+        {QStringLiteral("browse"),
+         {A::Reference},
+         {},
+         Browse,
+         R::Drive,
+         QStringLiteral("browse REF")},
         {QStringLiteral("event"),
          {A::Reference, A::Choice},
          ControlEventNames(),

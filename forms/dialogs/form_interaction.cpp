@@ -64,6 +64,11 @@ bool DesktopInteraction::RedirectPrintJob(QPrinter&, const QString&, bool)
 
 void DesktopInteraction::RunFailed(QWidget*, const QString&, const QString&) {}
 
+int FormInteraction::RunModalForm(QDialog& form)
+{
+    return form.exec();
+}
+
 FormInteraction& DesktopInteractionInstance()
 {
     static DesktopInteraction desktop;

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -59,6 +60,10 @@ public:
     // A form reports a failed control action, after its report box: the error
     // text that goes to the log file and the database's own message beside it.
     virtual void RunFailed(QWidget* form, const QString& errorText, const QString& errorDetail) = 0;
+    // Runs a modal pop-up form that is already shown until it closes; its result
+    // (QDialog::Accepted when it closed with OK). The desktop runs the dialog's own
+    // event loop (exec); a headless runner plays its steps against the pop-up.
+    virtual int RunModalForm(QDialog& form);
 };
 
 // The real dialogs of the desktop: ShowBox or the system's box, QFileDialog,

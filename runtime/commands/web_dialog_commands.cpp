@@ -36,6 +36,7 @@ constexpr std::array kWebDialogBindings = {
     HandlerBinding{"post_html", &GetOrPostHtml},
     HandlerBinding{"post2_html", &Post2Html},
     HandlerBinding{"cmd", &RunShellCommand},
+    HandlerBinding{"show_dialog", &ShowDialog},
 };
 
 } // namespace

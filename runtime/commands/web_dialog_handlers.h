@@ -16,6 +16,7 @@ bool OpenUrl(const CXmlNode& command, D_T1& form);
 bool GetOrPostHtml(const CXmlNode& command, D_T1& form);
 bool Post2Html(const CXmlNode& command, D_T1& form);
 bool RunShellCommand(const CXmlNode& command, D_T1& form);
+bool ShowDialog(const CXmlNode& command, D_T1& form);
 
 // The time a `cmd` command line may run before it is ended: cfg.ini [CMD]
 // TIMEOUT in seconds (1 to 3600), 30 seconds when it is missing or out of range.

@@ -102,6 +102,11 @@ void FormEventRouter::Connect(QWidget* control, int windowId, unsigned events)
         return [this, windowId, name] { Run(windowId, name); };
     };
     const auto has = [events](unsigned bit) { return (events & bit) != 0; };
+    // The button of a box in pop-up mode opens its pop-up form, scripts or not.
+    if (auto* picker = qobject_cast<CFileEditCtrl*>(control);
+        picker && picker->GetMode() == CFileEditCtrl::Mode::Popup)
+        connect(picker, &CFileEditCtrl::popupRequested, this,
+                [this, picker] { form_.OpenPickerFor(*picker); });
     if (auto* box = qobject_cast<ZkEdit*>(control)) {
         if (has(kChangeBit))
             connect(box, &ZkEdit::textChanged, this,

@@ -280,7 +280,10 @@ void D_T1::StartSequence()
     RunInit();
     initial_load = false;
     run_ended = clock_.elapsed();
-    HandleCloseRequest();
+    QPointer<D_T1> alive(this);
+    OpenQueuedPopups();
+    if (alive)
+        HandleCloseRequest();
 }
 
 void D_T1::LogOpening()
@@ -333,6 +336,7 @@ void D_T1::RunInit()
         session.Close();
         SwitchToMainSession();
         if (!ok && !error_text.isEmpty()) {
+            queued_popups_.clear();
             ReportFailedRun();
             return;
         }

@@ -35,6 +35,7 @@ class QScrollBar;
 
 namespace zk {
 
+class CFileEditCtrl;
 class CListCtrlEx;
 class HttpConnection;
 namespace layout {
@@ -75,6 +76,33 @@ struct RowContext {
 
     // The cell text of `column` (from 0), empty beyond the row.
     QString Cell(int column) const { return cells.value(column); }
+};
+
+// What opens a pop-up form: where its definition comes from, what the opener
+// hands it, whether it runs modally and whom it picks a value for.
+struct PopupRequest {
+    // A definition text of its own (an edit box's inline markup, a stored form),
+    // shown as its root `html`; or, when `element` is set, that `html` element of
+    // the opener's document (an inline pop-up of show_dialog).
+    QString definition;
+    CXmlNodePtr element = CXmlNode::Null();
+    QString formId;      // the form `element` shows
+    QString menuUid;     // the stored form's menu uid; the opener's for inline pop-ups
+    QString disabledIds; // the two extra parameters
+    QString hiddenIds;
+    QString type;  // {{type}}
+    QString type2; // {{type2}}
+    QString index; // {{index}}: the pop-up's value
+    // Picking forms: the control of the opener that receives the picked value
+    // ("0:n", a reference as the pop-up resolves it) and the column offset.
+    QString pickingTarget;
+    int columnOffset = 0;
+    // After its start: the text of the pop-up's control `toWndId` (show_dialog's
+    // column value); none when toWndText is nullopt.
+    int toWndId = 0;
+    std::optional<QString> toWndText;
+    // Modal: blocks its opener's window (only that one) until it closes.
+    bool modal = false;
 };
 
 class D_T1 : public QDialog, public TemplateContext, public ControlHost {
@@ -157,9 +185,13 @@ public:
     QString loaded_keys;
     QList<int> uid_controls; // definition ids named by uid_wnd_id
     QString current_file;
-    // Set when the form is opened to pick a value for another form.
+    // Set when the form is opened to pick a value for another form: the
+    // opener's control that receives the value, as a reference this form
+    // resolves ("0:n"), and the offset added to the picked column.
     QString picking_target;
     int column_offset = 0;
+    // The value a picking form hands back when it closes (HandPickedValue).
+    std::optional<QString> picked_value;
     // The lasting HTTP connection of post2_html; made by its first request.
     std::unique_ptr<HttpConnection> http_connection;
     QStringList print_queue;
@@ -217,6 +249,22 @@ public:
     bool RunEventScript(int windowId, const QString& eventName);
     // Acts on close_requested (after INIT and after every control action).
     void HandleCloseRequest();
+
+    // --- Pop-up forms --------------------------------------------------------
+    // Opens a pop-up form with this form as its opener. A modal one runs until it
+    // closes (through the interaction) and is gone afterwards: null. A modeless one
+    // lives on, owned by this form: the window, or null when it closed itself at once.
+    D_T1* OpenPopup(const PopupRequest& request);
+    // Opens the pop-up once the running script has ended, when this form's
+    // session holds no transaction that the pop-up's own statements would wait for.
+    void QueuePopup(PopupRequest request);
+    // The pop-up form of an edit-with-button box of this form (modal; it picks
+    // the box's value).
+    void OpenPickerFor(CFileEditCtrl& box);
+    // A picking form's result: kept, and handed to the picking target when the
+    // form closes; the form is asked to close. False (nothing kept) when the form
+    // picks for nobody.
+    bool HandPickedValue(const QString& value);
     // The event element of a control of this form, or a null node.
     CXmlNodePtr EventElement(int windowId, const QString& eventName) const;
     bool HasEvent(int windowId, const QString& eventName) const;
@@ -287,6 +335,8 @@ private:
     SqlTraceAction TraceAction(int windowId, const QString& eventName);
     void RestoreTraceAction(const SqlTraceAction& action);
     void FinishRun(bool& ok);
+    void OpenQueuedPopups();
+    void DeliverPickedValue();
     void ReportRun(bool ok);
     void ReportFailedRun();
 
@@ -325,6 +375,7 @@ private:
     bool crashed_ = false;
     int timer_id_ = 0;
     QElapsedTimer clock_;
+    QList<PopupRequest> queued_popups_;
 };
 
 // Opens a top-level form from navigation: a new window without parent that
@@ -333,6 +384,13 @@ private:
 D_T1* OpenFormWindow(AppContext& app, const QString& definition, const QString& disabledIds,
                      const QString& hiddenIds, const QString& menuUid, const QString& menuName,
                      const QString& formType);
+
+// Reads the stored definition of menu uid `uid` (kind 1 c_menu_dh, cached; kind 2
+// c_menu_dh_m) on a session of its own, as navigation reads it: 1 found, 0 no such
+// item (`definition` is the empty definition), -1 nothing readable (the database's
+// reason, when it gave one, in `errorText`).
+int LoadStoredDefinition(AppContext& app, const QString& uid, QString& definition,
+                         QString& errorText, int kind = 1);
 
 // Loads the stored definition of menu uid `uid` (kind 1 c_menu_dh, cached;
 // kind 2 c_menu_dh_m) through a session of the application and opens it.

@@ -105,6 +105,14 @@ void D_T1::RunControlEvent(int windowId, const QString& eventName)
         return;
     FinishRun(ok);
     ReportRun(ok);
+    // The pop-ups the script opened come up now that its transaction has ended; a
+    // failed run opens none, as it changed nothing.
+    if (ok)
+        OpenQueuedPopups();
+    else
+        queued_popups_.clear();
+    if (!alive)
+        return;
     emit actionFinished(windowId, eventName);
     HandleCloseRequest();
 }
@@ -194,6 +202,10 @@ bool D_T1::RunEventScript(int windowId, const QString& eventName)
     const SqlTraceAction outer = TraceAction(windowId, eventName);
     const bool ok = RunScript(*event, eventName);
     RestoreTraceAction(outer);
+    // A script run by itself (RCLICK) opens its pop-ups at once; one run inside an
+    // action or INIT leaves them to the end of that.
+    if (!busy && !initial_load)
+        OpenQueuedPopups();
     return ok;
 }
 
@@ -235,8 +247,15 @@ void D_T1::HandleCloseRequest()
         return;
     closing_ = true;
     StopTimer();
-    if (opener && parent_button > 0)
+    // A picking form hands its value over before the opener's parent button runs,
+    // so that the button's script reads it. The opener's scripts may close the
+    // opener, and this pop-up with it.
+    QPointer<D_T1> alive(this);
+    DeliverPickedValue();
+    if (alive && opener && parent_button > 0)
         opener->RunControlEvent(WindowIdOfElement(parent_button), QStringLiteral("CLICK"));
+    if (!alive)
+        return;
     if (modal_popup && !close_by_destroy)
         done(QDialog::Accepted);
     else

@@ -30,22 +30,35 @@ D_T1* OpenFormWindow(AppContext& app, const QString& definition, const QString& 
     return form;
 }
 
-D_T1* OpenFormWindowByUid(AppContext& app, const QString& uid, int kind, const QString& menuName,
-                          const QString& formType, const QString& disabledIds,
-                          const QString& hiddenIds, QString* errorText)
+int LoadStoredDefinition(AppContext& app, const QString& uid, QString& definition,
+                         QString& errorText, int kind)
 {
     CDbSession session;
     if (!app.directConnection.isEmpty())
         session.SetConnectionString(app.directConnection);
     FormCache scratch;
     FormCache& cache = app.formCache ? *app.formCache : scratch;
+    session.errorText.clear();
+    int found = -1;
+    if (session.EnsureOpen())
+        found = LoadFormDefinition(session, definition, uid, kind, cache);
+    if (found < 0)
+        errorText = session.errorText;
+    session.Close();
+    return found;
+}
+
+D_T1* OpenFormWindowByUid(AppContext& app, const QString& uid, int kind, const QString& menuName,
+                          const QString& formType, const QString& disabledIds,
+                          const QString& hiddenIds, QString* errorText)
+{
     QString definition;
-    if (!session.EnsureOpen() || LoadFormDefinition(session, definition, uid, kind, cache) < 0) {
+    QString error;
+    if (LoadStoredDefinition(app, uid, definition, error, kind) < 0) {
         if (errorText)
-            *errorText = session.errorText;
+            *errorText = error;
         return nullptr;
     }
-    session.Close();
     D_T1* form = OpenFormWindow(app, definition, disabledIds, hiddenIds, uid, menuName, formType);
     if (!form && errorText)
         errorText->clear();

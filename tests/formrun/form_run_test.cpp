@@ -331,5 +331,82 @@ TEST_F(FormRunTest, RunsThroughARealServerWithTheClientsLogin)
     EXPECT_EQ(refused.status, 3) << refused.out.toStdString();
 }
 
+// Pop-up forms: show_dialog with an inline pop-up and its extra parameter, a stored
+// form with both, a form named by a query; an edit box's modal picker, inline and
+// stored. The steps after the one that opens a pop-up act in it until it closes.
+// Then cmd with its time-out.
+TEST_F(FormRunTest, PopUpFormsAndShellCommandsThroughSteps)
+{
+    const QString fixtures = SourceDir() + QStringLiteral("/formrun/fixtures/");
+    const RunResult admin = test::RunBuiltProgram(
+        QStringLiteral("zk_admin"),
+        {QStringLiteral("--db"), connection, QStringLiteral("form"), QStringLiteral("import"),
+         fixtures + QStringLiteral("popup_stored.xml"), QStringLiteral("--uid"),
+         QStringLiteral("12"), QStringLiteral("--name"), QStringLiteral("存储"),
+         QStringLiteral("--parent"), QStringLiteral("0"), QStringLiteral("--leaf"),
+         QStringLiteral("1"), QStringLiteral("--order"), QStringLiteral("1"),
+         QStringLiteral("--level"), QStringLiteral("0")});
+    ASSERT_EQ(admin.status, 0) << admin.err.toStdString();
+    QTemporaryDir home;
+    QFile cfg(home.filePath(QStringLiteral("cfg.ini")));
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("[CMD]\r\nTIMEOUT=1\r\n");
+    cfg.close();
+
+    const Outcome run = RunSteps(
+        QStringLiteral(
+            R"(# Inline pop-up 3 with its first extra parameter (7 disabled); the last column
+# of row 2 is its value and goes into its box 2.
+select 20 2
+click 4
+expect text 1 "b/甲/乙"
+expect text 2 "b"
+expect enabled 7 no
+type 2 "改过"
+click 9
+expect text 3 "回写改过"
+# The stored form of menu 12 with both extra parameters; control 3 gives the value.
+click 6
+expect text 3 "值回写改过"
+expect enabled 1 no
+expect visible 2 no
+close
+expect rows 20 3
+# The form a query names from the selected row's name; no row: nothing opens.
+select 20 2
+click 7
+expect text 1 "2//"
+close
+select 20 1
+click 7
+expect rows 20 3
+# The pickers of the edit boxes are modal: inline, then stored and cancelled.
+set 2 "K1"
+browse 2
+expect text 1 "K1"
+click 9
+expect text 3 "P-K1"
+browse 8
+expect enabled 1 no
+close
+expect text 8 ""
+expect text 3 "P-K1"
+# cmd: the selected row's uid in the command line; one that hangs is ended at the
+# time-out of cfg.ini and the run is reported.
+select 20 3
+click 10
+expect text 3 "命令3"
+click 11
+expect error "命令运行超过1秒，已被终止！"
+expect text 3 "慢"
+)"),
+        {QStringLiteral("--home"), home.path()},
+        {fixtures + QStringLiteral("web_dialog_form.xml")});
+    EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("window [明细]"))) << run.out.toStdString();
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("window [存储弹出]"))) << run.out.toStdString();
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("window [选择]"))) << run.out.toStdString();
+}
+
 } // namespace
 } // namespace zk::test

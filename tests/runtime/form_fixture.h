@@ -17,6 +17,7 @@
 #include "tests/common/test_env.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
@@ -58,6 +59,8 @@ public:
     {
         failures.append(errorText);
     }
+    // A modal pop-up form goes to onModal; without it the pop-up is cancelled.
+    int RunModalForm(QDialog& form) override;
 
     FormFixture* fixture = nullptr;
     QStringList failures; // the error texts of the failed runs
@@ -173,6 +176,7 @@ public:
     QList<ShownBox> boxes;
     int boxAnswer = 1;
     std::function<void(const ShownBox&)> onBox;
+    std::function<int(QDialog&)> onModal;
     QList<QPointer<D_T1>> forms;
 };
 
@@ -182,6 +186,14 @@ inline int FixtureInteraction::ShowBox(QWidget*, const BoxRequest& box)
     if (fixture->onBox)
         fixture->onBox(fixture->boxes.last());
     return fixture->boxAnswer;
+}
+
+inline int FixtureInteraction::RunModalForm(QDialog& form)
+{
+    if (fixture->onModal)
+        return fixture->onModal(form);
+    form.reject();
+    return QDialog::Rejected;
 }
 
 } // namespace zk::test
