@@ -10,6 +10,7 @@
 #include "forms/controls/control_font.h"
 #include "forms/dialogs/zk_message_box.h"
 #include "forms/resources/program_images.h"
+#include "print/commands/print_commands.h"
 #include "runtime/commands/command_families.h"
 #include "util/files.h"
 #include "util/ini.h"
@@ -91,6 +92,7 @@ bool InitInstance(CMainApp& app, const StartOptions& options)
     InstallFontSubstitutions();
     InstallWaitPump(EventLoopWaitPump());
     AttachAllCommandFamilies(app.commands);
+    AttachPrintCommands(app.commands);
     // Worked out once: matching the font is dearer than building a small form.
     app.form_context.defaultFont = FormDefaultFont();
     if (!options.home.isEmpty())

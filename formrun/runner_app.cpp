@@ -6,6 +6,7 @@
 #include "data/session/link_server_ops.h"
 #include "formrun/run_options.h"
 #include "forms/controls/control_font.h"
+#include "print/commands/print_commands.h"
 #include "runtime/app_state/user_login.h"
 #include "runtime/commands/command_families.h"
 #include "util/files.h"
@@ -36,6 +37,7 @@ FormRunApp::FormRunApp()
 {
     InstallFontSubstitutions();
     AttachAllCommandFamilies(commands_);
+    AttachPrintCommands(commands_);
     state_.version_exe = FileVersionText();
     context_.state = &state_;
     context_.formCache = &cache_;

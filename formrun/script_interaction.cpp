@@ -121,6 +121,11 @@ std::optional<QColor> ScriptInteraction::PickColour(QWidget*, const QColor& init
     return initial;
 }
 
+bool ScriptInteraction::RunDialog(QDialog& dialog)
+{
+    return Confirmed(QStringLiteral("dialog"), dialog.windowTitle());
+}
+
 bool ScriptInteraction::RedirectPrintJob(QPrinter& printer, const QString&, bool)
 {
     QDir().mkpath(printFolder_);

@@ -52,6 +52,7 @@ public:
     bool OpenExternal(const QString& pathOrUrl) override;
     std::optional<QString> EditText(QWidget* parent, const QString& text) override;
     std::optional<QColor> PickColour(QWidget* parent, const QColor& initial) override;
+    bool RunDialog(QDialog& dialog) override;
     bool RedirectPrintJob(QPrinter& printer, const QString& title, bool preview) override;
     void RunFailed(QWidget* form, const QString& errorText, const QString& errorDetail) override;
     int RunModalForm(QDialog& form) override;

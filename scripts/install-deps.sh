@@ -11,6 +11,7 @@ PACKAGES=(
   unixodbc unixodbc-dev tdsodbc odbc-postgresql libsqliteodbc
   libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libsodium-dev
   libzint-dev libzip-dev zlib1g-dev
+  zbar-tools poppler-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql postgresql-contrib
   fonts-noto-cjk qt6-translations-l10n xvfb xauth

@@ -5,6 +5,7 @@
 #include "app/form_hooks.h"
 #include "app/main_app.h"
 #include "app/zkims_dlg.h"
+#include "forms/dialogs/form_interaction.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -62,6 +64,19 @@ QString FileSafe(const QString& text)
     return safe;
 }
 
+// The desktop's dialogs, but every print job a PDF file of the tour.
+class TourInteraction : public DesktopInteraction {
+public:
+    bool RedirectPrintJob(QPrinter& printer, const QString& title, bool) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pathFor(title));
+        return true;
+    }
+
+    std::function<QString(const QString&)> pathFor;
+};
+
 class Tour {
 public:
     Tour(CMainApp& app, const QString& folder)
@@ -73,7 +88,21 @@ public:
         // and answered with OK, so that the tour never waits for a person.
         QObject::connect(&watcher_, &QTimer::timeout, [this] { AnswerModal(); });
         watcher_.start(150);
+        // Print jobs and previews become PDF files beside the pictures.
+        interaction_.pathFor = [this](const QString& title) {
+            const QString path =
+                QDir(folder_).absoluteFilePath(QStringLiteral("%1-print-%2.pdf")
+                                                   .arg(++step_, 2, 10, QLatin1Char('0'))
+                                                   .arg(FileSafe(title)));
+            std::printf("%s\n", path.toLocal8Bit().constData());
+            std::fflush(stdout);
+            return path;
+        };
+        previous_ = app_.form_context.interaction;
+        app_.form_context.interaction = &interaction_;
     }
+
+    ~Tour() { app_.form_context.interaction = previous_; }
 
     bool Shoot(QWidget* widget, const QString& name)
     {
@@ -295,6 +324,8 @@ private:
 
     CMainApp& app_;
     QString folder_;
+    TourInteraction interaction_;
+    FormInteraction* previous_ = nullptr;
     QTimer watcher_;
     QString current_;
     int step_ = 0;

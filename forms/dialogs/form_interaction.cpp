@@ -57,6 +57,11 @@ std::optional<QColor> DesktopInteraction::PickColour(QWidget* parent, const QCol
     return chosen;
 }
 
+bool DesktopInteraction::RunDialog(QDialog& dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
 bool DesktopInteraction::RedirectPrintJob(QPrinter&, const QString&, bool)
 {
     return false;

@@ -53,6 +53,10 @@ public:
     virtual std::optional<QString> EditText(QWidget* parent, const QString& text) = 0;
     // The colour dialog starting at `initial`: nullopt when cancelled.
     virtual std::optional<QColor> PickColour(QWidget* parent, const QColor& initial) = 0;
+    // Any other modal dialog a command shows (the print and print setup
+    // dialogs): true when it was confirmed. The desktop runs it; a script
+    // answers for it, and the dialog keeps what it was given.
+    virtual bool RunDialog(QDialog& dialog) = 0;
     // A print job (or a preview, `preview`) is about to go to `printer`. True
     // when this call has routed it elsewhere (a file): the caller then prints
     // into `printer` at once, without a print dialog or a preview window.
@@ -76,6 +80,7 @@ public:
     bool OpenExternal(const QString& pathOrUrl) override;
     std::optional<QString> EditText(QWidget* parent, const QString& text) override;
     std::optional<QColor> PickColour(QWidget* parent, const QColor& initial) override;
+    bool RunDialog(QDialog& dialog) override;
     bool RedirectPrintJob(QPrinter& printer, const QString& title, bool preview) override;
     void RunFailed(QWidget* form, const QString& errorText, const QString& errorDetail) override;
 };

@@ -54,6 +54,7 @@ public:
     bool OpenExternal(const QString&) override { return false; }
     std::optional<QString> EditText(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
+    bool RunDialog(QDialog&) override { return false; }
     bool RedirectPrintJob(QPrinter&, const QString&, bool) override { return false; }
     void RunFailed(QWidget*, const QString& errorText, const QString&) override
     {
