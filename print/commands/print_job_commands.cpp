@@ -17,9 +17,9 @@ const QString kNoRight = QStringLiteral("无权限,不能操作");
 const QString kCaption = QStringLiteral("操作提示");
 const QString kNoLayout = QStringLiteral("打印命令缺少打印格式(print_para)");
 
-// is_direct: "0" no, "1" yes; another number names a control whose text
-// other than "0" (an empty text counts as "0") means yes.
-bool DirectFlag(const D_T1& form, const QString& isDirect)
+} // namespace
+
+bool IsDirectPrint(const D_T1& form, const QString& isDirect)
 {
     const int n = ToInt(isDirect);
     if (n == 0 || n == 1)
@@ -27,8 +27,6 @@ bool DirectFlag(const D_T1& form, const QString& isDirect)
     const QString text = form.ControlText(n);
     return !text.isEmpty() && text != u"0";
 }
-
-} // namespace
 
 int RunningControlId(const CXmlNode& command)
 {
@@ -57,8 +55,7 @@ bool Print(const CXmlNode& command, D_T1& form)
     spec.title = nameId.isEmpty() ? kDefaultTitle : form.ControlText(ToInt(nameId));
     if (spec.title.trimmed().isEmpty())
         spec.title = kDefaultTitle;
-    QString isDirect = AttrText(*layout, QStringLiteral("is_direct"));
-    spec.direct = DirectFlag(form, isDirect.isEmpty() ? QStringLiteral("0") : isDirect);
+    spec.direct = IsDirectPrint(form, AttrText(*layout, QStringLiteral("is_direct")));
 
     auto* job = new PrintJob(form, std::move(spec));
     job->Start(FormPrintState::Of(form).preview_request);

@@ -21,8 +21,8 @@ const QString kConfigFile = QStringLiteral("cfg.ini");
 const QString kSetupTitle = QStringLiteral("打印设置");
 const QString kNotSaved = QStringLiteral("打印设置无法写入cfg.ini");
 
-// The printer choice of print_setup: the print dialog where printers are
-// installed, the page setup of the PDF output where none is.
+// The printer choice of print_setup: the print dialog, whose printer list is
+// the desktop's printers, or the PDF output where none is installed.
 bool ChoosePrinter(QPrinter& printer, D_T1& form)
 {
     if (PrintersInstalled()) {
@@ -30,6 +30,8 @@ bool ChoosePrinter(QPrinter& printer, D_T1& form)
         dialog.setWindowTitle(kSetupTitle);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         return InteractionFor(&form).RunDialog(dialog);
     }
     printer.setOutputFormat(QPrinter::PdfFormat);

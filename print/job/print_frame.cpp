@@ -43,20 +43,21 @@ bool PrintFrame::ShowPreview(QPrinter& printer, std::function<void(QPrinter*)> p
     setCentralWidget(view_);
     connect(view_, &QPrintPreviewWidget::paintRequested, this, std::move(paint));
     connect(ButtonAction(Button::Print), &QAction::triggered, this, &PrintFrame::printRequested);
-    connect(ButtonAction(Button::Next), &QAction::triggered, this,
-            [this] { view_->setCurrentPage(view_->currentPage() + 1); });
-    connect(ButtonAction(Button::Previous), &QAction::triggered, this,
-            [this] { view_->setCurrentPage(view_->currentPage() - 1); });
-    connect(ButtonAction(Button::TwoPages), &QAction::triggered, this, [this] {
+    auto onView = [this](Button button, std::function<void()> act) {
+        connect(ButtonAction(button), &QAction::triggered, this, [this, act] {
+            act();
+            RefreshToolbar();
+        });
+    };
+    onView(Button::Next, [this] { view_->setCurrentPage(view_->currentPage() + 1); });
+    onView(Button::Previous, [this] { view_->setCurrentPage(view_->currentPage() - 1); });
+    onView(Button::TwoPages, [this] {
         view_->setViewMode(view_->viewMode() == QPrintPreviewWidget::SinglePageView
                                ? QPrintPreviewWidget::FacingPagesView
                                : QPrintPreviewWidget::SinglePageView);
-        RefreshToolbar();
     });
-    connect(ButtonAction(Button::ZoomIn), &QAction::triggered, view_.data(),
-            [this] { view_->zoomIn(); });
-    connect(ButtonAction(Button::ZoomOut), &QAction::triggered, view_.data(),
-            [this] { view_->zoomOut(); });
+    onView(Button::ZoomIn, [this] { view_->zoomIn(); });
+    onView(Button::ZoomOut, [this] { view_->zoomOut(); });
     connect(ButtonAction(Button::Close), &QAction::triggered, this, &QWidget::close);
     connect(view_, &QPrintPreviewWidget::previewChanged, this, &PrintFrame::RefreshToolbar);
     view_->setViewMode(QPrintPreviewWidget::SinglePageView);
