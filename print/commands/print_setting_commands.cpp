@@ -3,13 +3,13 @@
 #include "forms/definition/value_forms.h"
 #include "forms/dialogs/form_interaction.h"
 #include "print/commands/print_handlers.h"
+#include "print/job/pdf_page_setup.h"
 #include "print/job/print_destination.h"
 #include "print/job/print_settings.h"
 #include "runtime/form_window/form_window.h"
 #include "util/ini.h"
 #include "util/numbers.h"
 
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -21,22 +21,18 @@ const QString kConfigFile = QStringLiteral("cfg.ini");
 const QString kSetupTitle = QStringLiteral("打印设置");
 const QString kNotSaved = QStringLiteral("打印设置无法写入cfg.ini");
 
-// The printer choice of print_setup: the print dialog, whose printer list is
-// the desktop's printers, or the PDF output where none is installed.
+// The printer choice of print_setup: the desktop's print dialog, or, where
+// no printer is installed, the paper and orientation of the PDF output.
 bool ChoosePrinter(QPrinter& printer, D_T1& form)
 {
-    if (PrintersInstalled()) {
-        QPrintDialog dialog(&printer, &form);
-        dialog.setWindowTitle(kSetupTitle);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        return InteractionFor(&form).RunDialog(dialog);
-    }
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    QPageSetupDialog dialog(&printer, &form);
+    if (!PrintersInstalled())
+        return ChoosePdfPage(printer, &form, InteractionFor(&form));
+    QPrintDialog dialog(&printer, &form);
     dialog.setWindowTitle(kSetupTitle);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     return InteractionFor(&form).RunDialog(dialog);
 }
 

@@ -174,8 +174,9 @@ constexpr std::array kCommands = {
         "printer_id; print_para/*: is_print_id is_head font pos wnd_type wnd value value_ahead "
         "split_size format align row_height auto_height; "
         "print_para/*/*: col_id width align title id format wnd_type font pos type value "
-        "x_count x_width y_height",
-        "the layout is the print_para child"},
+        "x_count x_width y_height; print_para/*/*/*: pos col_id type value align font split_size",
+        "the layout is the print_para child; wnd_type \"daxie\" prints an amount in Chinese "
+        "capitals"},
     CommandSpec{"print_pre", F::print, ".: target_ids"},
     CommandSpec{"show_dialog", F::web_dialog_navigation,
         ".: txt; para_info: html_id table_id col_id popup_col_id from_wnd_id to_wnd_id type type2"},

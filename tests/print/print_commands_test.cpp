@@ -8,12 +8,13 @@
 #include "print/job/form_print_state.h"
 #include "print/job/print_destination.h"
 #include "print/job/print_frame.h"
+#include "print/job/print_settings.h"
 #include "tests/print/print_form_fixture.h"
 #include "util/ini.h"
 
 #include <QAction>
 #include <QPrintPreviewWidget>
-
+#include <QPrinter>
 
 namespace zk::test {
 namespace {
@@ -130,6 +131,18 @@ TEST_F(PrintCommandsTest, PrintSetupWritesTheSectionsOfItsTargetsAndPrintsUseThe
     ASSERT_TRUE(WaitForJobs(1));
     const QString info = RunTool(QStringLiteral("pdfinfo"), {jobs[0].path});
     EXPECT_TRUE(info.contains(QStringLiteral("595 x 420 pts (A5)"))) << info.toStdString();
+}
+
+TEST_F(PrintCommandsTest, StoredPrinterThatNoLongerExistsIsIgnored)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    EXPECT_FALSE(
+        ApplyStoredPrinter(printer, StoredPrinter{QStringLiteral("已拆除的打印机"), 11, 2}));
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
 }
 
 TEST_F(PrintCommandsTest, QueuedRecordsPrintOneAfterAnother)
