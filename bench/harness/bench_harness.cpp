@@ -1,5 +1,7 @@
 #include "bench_harness.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -116,6 +118,13 @@ double PairedRatio(const std::function<void()>& a, const std::function<void()>& 
     }
     ShowSides(ta, tb);
     return Median(ratios);
+}
+
+QString ScratchTemplate(const QString& name)
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return QDir(QDir(shm).exists() ? shm : QDir::tempPath())
+        .filePath(name + QStringLiteral("-XXXXXX"));
 }
 
 void Report(const std::string& name, double value, const std::string& goal)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <string>
 
@@ -24,6 +26,12 @@ double Ratio(const std::function<void()>& a, const std::function<void()>& b,
 // host) moves both calls of a pair alike, where it would move blocks of calls
 // apart.
 double PairedRatio(const std::function<void()>& a, const std::function<void()>& b, int n);
+
+// The template of a QTemporaryDir named after `name`, in memory-backed
+// storage where there is one (/dev/shm), else in the temporary folder: the
+// figures are the program's work, not the disk's, which the other jobs of a
+// build machine keep busy.
+QString ScratchTemplate(const QString& name);
 
 // Prints one line "BENCH <name> <value> <goal>" and flushes it.
 void Report(const std::string& name, double value, const std::string& goal);

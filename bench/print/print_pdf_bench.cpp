@@ -185,10 +185,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString shm = QStringLiteral("/dev/shm");
-    QTemporaryDir folder(QDir(shm).exists()
-                             ? shm + QStringLiteral("/zk-printbench-XXXXXX")
-                             : QDir::tempPath() + QStringLiteral("/zk-printbench-XXXXXX"));
+    QTemporaryDir folder(zk::bench::ScratchTemplate(QStringLiteral("zk_printbench")));
     const std::vector<Line> lines = MakeLines();
     // ZK_BENCH_KEEP=DIR leaves both files there to be compared.
     const QString keep = qEnvironmentVariable("ZK_BENCH_KEEP");

@@ -183,10 +183,7 @@ int main(int argc, char** argv)
     // The database sits in memory-backed storage where there is one: the
     // figure is the client's work, not the disk's (a commit waits for the
     // disk, and on the build machine other jobs keep it busy).
-    const QString shm = QStringLiteral("/dev/shm");
-    QTemporaryDir home(QDir(shm).exists()
-                           ? shm + QStringLiteral("/zk_formopen_XXXXXX")
-                           : QDir::tempPath() + QStringLiteral("/zk_formopen_XXXXXX"));
+    QTemporaryDir home(zk::bench::ScratchTemplate(QStringLiteral("zk_formopen")));
     zk::SetProgramFolderOverride(home.path());
 
     // A form as navigation opens it, on a company database with the open log

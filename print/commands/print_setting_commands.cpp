@@ -7,7 +7,6 @@
 #include "print/job/print_destination.h"
 #include "print/job/print_settings.h"
 #include "runtime/form_window/form_window.h"
-#include "util/ini.h"
 #include "util/numbers.h"
 
 #include <QPrintDialog>
@@ -17,7 +16,6 @@ namespace zk {
 
 namespace {
 
-const QString kConfigFile = QStringLiteral("cfg.ini");
 const QString kSetupTitle = QStringLiteral("打印设置");
 const QString kNotSaved = QStringLiteral("打印设置无法写入cfg.ini");
 
@@ -90,11 +88,9 @@ bool PrintSetup(const CXmlNode& command, D_T1& form)
 bool PrintPosSetup(const CXmlNode& command, D_T1& form)
 {
     const PositionControls controls = ReadPositionControls(command, form);
-    const QString section = controls.Section();
-    if (!WriteIni(kConfigFile, section, QStringLiteral("POS_LEFT"),
-                  ControlWindowText(controls.left)) ||
-        !WriteIni(kConfigFile, section, QStringLiteral("POS_TOP"),
-                  ControlWindowText(controls.top))) {
+    if (!WritePrintCorrectionTexts(controls.Section(),
+                                   PrintCorrectionTexts{ControlWindowText(controls.left),
+                                                        ControlWindowText(controls.top)})) {
         form.error_text = kNotSaved;
         return false;
     }
@@ -104,11 +100,9 @@ bool PrintPosSetup(const CXmlNode& command, D_T1& form)
 bool PrintPosGet(const CXmlNode& command, D_T1& form)
 {
     const PositionControls controls = ReadPositionControls(command, form);
-    const QString section = controls.Section();
-    SetControlValue(controls.left,
-                    ValueOrZero(ReadIni(kConfigFile, section, QStringLiteral("POS_LEFT"))));
-    SetControlValue(controls.top,
-                    ValueOrZero(ReadIni(kConfigFile, section, QStringLiteral("POS_TOP"))));
+    const PrintCorrectionTexts texts = ReadPrintCorrectionTexts(controls.Section());
+    SetControlValue(controls.left, ValueOrZero(texts.left));
+    SetControlValue(controls.top, ValueOrZero(texts.top));
     return true;
 }
 

@@ -88,10 +88,22 @@ bool ApplyStoredPrinter(QPrinter& printer, const StoredPrinter& stored)
     return true;
 }
 
+PrintCorrectionTexts ReadPrintCorrectionTexts(const QString& section)
+{
+    return PrintCorrectionTexts{ReadIni(kConfigFile, section, kLeft),
+                                ReadIni(kConfigFile, section, kTop)};
+}
+
+bool WritePrintCorrectionTexts(const QString& section, const PrintCorrectionTexts& texts)
+{
+    return WriteIni(kConfigFile, section, kLeft, texts.left) &&
+           WriteIni(kConfigFile, section, kTop, texts.top);
+}
+
 PrintCorrection ReadPrintCorrection(const QString& section)
 {
-    return PrintCorrection{ToInt(ReadIni(kConfigFile, section, kLeft)),
-                           ToInt(ReadIni(kConfigFile, section, kTop))};
+    const PrintCorrectionTexts texts = ReadPrintCorrectionTexts(section);
+    return PrintCorrection{ToInt(texts.left), ToInt(texts.top)};
 }
 
 int PaperSizeCode(const QPrinter& printer)

@@ -37,7 +37,16 @@ StoredPrinter PrinterChoice(const QPrinter& printer);
 // orientation of the PDF output.
 bool ApplyStoredPrinter(QPrinter& printer, const StoredPrinter& stored);
 
-// POS_LEFT and POS_TOP; missing values are 0.
+// POS_LEFT and POS_TOP as written (print_pos_setup and print_pos_get move
+// the texts of controls); empty when missing.
+struct PrintCorrectionTexts {
+    QString left;
+    QString top;
+};
+PrintCorrectionTexts ReadPrintCorrectionTexts(const QString& section);
+bool WritePrintCorrectionTexts(const QString& section, const PrintCorrectionTexts& texts);
+
+// POS_LEFT and POS_TOP as numbers; missing values are 0.
 PrintCorrection ReadPrintCorrection(const QString& section);
 
 // The system's paper size codes (1 Letter, 8 A3, 9 A4, 11 A5, …) and Qt's

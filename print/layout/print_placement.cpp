@@ -47,6 +47,38 @@ QMargins ParseMargins(const QString& text, bool qr)
     return QMargins(ToInt(parts[0]), ToInt(parts[1]), ToInt(parts[2]), ToInt(parts[3]));
 }
 
+// Makes `op` one of the kinds that items and label fields share: character
+// cells, a line, a QR code or a Code 128 barcode. False for any other kind
+// (the op stays a text).
+bool ApplySharedKind(PrintOp& op, const QString& kind, const QString& value, int splitSize)
+{
+    if (kind == u"split" || kind == u"CNY") {
+        op.kind = PrintOpKind::CharCells;
+        op.inset = QMargins(0, kItemInset, 0, kItemInset);
+        op.format = splitSize;
+    } else if (kind == u"line") {
+        op.kind = PrintOpKind::Line;
+        op.format = value.isEmpty() ? 1 : ToInt(value);
+    } else if (kind == u"qr") {
+        op.kind = PrintOpKind::Qr;
+    } else if (IsCode128Kind(kind)) {
+        op.kind = PrintOpKind::Code128;
+        op.codeKind = kind;
+    } else {
+        return false;
+    }
+    if (op.kind != PrintOpKind::CharCells)
+        op.inset = {};
+    return true;
+}
+
+// Lines and pictures draw without a text; the other kinds draw nothing
+// without one.
+bool HasContent(const PrintOp& op)
+{
+    return op.kind == PrintOpKind::Line || op.kind == PrintOpKind::Picture || !op.text.isEmpty();
+}
+
 PrintOp FrameOp(const QRect& rect)
 {
     PrintOp op;
@@ -318,36 +350,22 @@ QList<PrintOp> PrintPlacement::OrdinaryOps(const CXmlNode& item, const QRect& re
             return {};
         if (!value.isEmpty())
             op.text = value;
-    } else if (kind == u"CNY" || kind == u"split") {
-        op.kind = PrintOpKind::CharCells;
-        op.inset = QMargins(0, kItemInset, 0, kItemInset);
-        op.format = splitSize;
-        if (kind == u"CNY")
-            op.text = ahead + FixedText(ToReal(controlText), 2).remove(u'.');
+    } else if (kind == u"CNY") {
+        op.text = ahead + FixedText(ToReal(controlText), 2).remove(u'.');
     } else if (kind == u"thousandth") {
         op.text = ahead + FormatThousands(controlText);
     } else if (kind == u"daxie") {
         op.text = controlText.trimmed().isEmpty() ? QString()
                                                   : ahead + MoneyToChinese(ToReal(controlText));
-    } else if (kind == u"line") {
-        op.kind = PrintOpKind::Line;
-        op.inset = {};
-        op.format = value.isEmpty() ? 1 : ToInt(value);
     } else if (kind == u"pic") {
         op.kind = PrintOpKind::Picture;
         op.inset = {};
         op.picture = source_.Picture(wnd);
         if (op.picture.isNull())
             return {};
-    } else if (kind == u"qr") {
-        op.kind = PrintOpKind::Qr;
-        op.inset = {};
-    } else if (IsCode128Kind(kind)) {
-        op.kind = PrintOpKind::Code128;
-        op.inset = {};
-        op.codeKind = kind;
     }
-    if (op.kind != PrintOpKind::Line && op.kind != PrintOpKind::Picture && op.text.isEmpty())
+    ApplySharedKind(op, kind, value, splitSize);
+    if (!HasContent(op))
         return {};
     return {op};
 }
@@ -553,27 +571,10 @@ void PrintPlacement::PlaceLabelField(const CXmlNode& field, const QPoint& origin
     // The field's text: its column's text, or its fixed `value` without one;
     // a "text" field puts `value` before the column's text.
     op.text = type == u"text" ? value + cell : (colId > 0 ? cell : value);
-    if (type == u"wnd") {
+    if (type == u"wnd")
         op.text = cell;
-    } else if (type == u"split") {
-        op.kind = PrintOpKind::CharCells;
-        op.inset = QMargins(0, kItemInset, 0, kItemInset);
-        op.format = AttrInt(field, QStringLiteral("split_size"));
-    } else if (type == u"line") {
-        op.kind = PrintOpKind::Line;
-        op.inset = {};
-        op.format = value.isEmpty() ? 1 : ToInt(value);
-        AddBody(std::move(op));
-        return;
-    } else if (type == u"qr") {
-        op.kind = PrintOpKind::Qr;
-        op.inset = {};
-    } else if (IsCode128Kind(type)) {
-        op.kind = PrintOpKind::Code128;
-        op.inset = {};
-        op.codeKind = type;
-    }
-    if (!op.text.isEmpty())
+    ApplySharedKind(op, type, value, AttrInt(field, QStringLiteral("split_size")));
+    if (HasContent(op))
         AddBody(std::move(op));
 }
 

@@ -63,6 +63,17 @@ protected:
                 rects.append(op.rect);
         return rects;
     }
+    // The page drawn on an A4 picture at one pixel per 0.1 mm.
+    static QImage Drawn(const PrintDocument& document, int page)
+    {
+        QImage picture(2100, 2970, QImage::Format_RGB32);
+        picture.setDotsPerMeterX(10000);
+        picture.setDotsPerMeterY(10000);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        document.DrawPage(painter, page);
+        return picture;
+    }
     static QStringList Texts(const PrintDocument& document, int page)
     {
         QStringList texts;
@@ -201,14 +212,7 @@ TEST_F(PrintLayoutTest, CnyDrawsEachDigitInACellEndingAtTheRightEdge)
     const PrintDocument document = Place(QStringLiteral(
         "<print_para font_default='10'>"
         "<t pos='300,100,1000,200' wnd='1' wnd_type='CNY' split_size='50'/></print_para>"));
-    QImage page(2100, 2970, QImage::Format_RGB32);
-    page.setDotsPerMeterX(10000);
-    page.setDotsPerMeterY(10000);
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        document.DrawPage(painter, 1);
-    }
+    const QImage page = Drawn(document, 1);
     // "1250": four cells of 50 from 800 to 1000; each has ink, nothing else has.
     auto inkIn = [&](int left, int right) {
         int ink = 0;
@@ -345,14 +349,7 @@ TEST_F(PrintLayoutTest, PageNumberIsDrawnShiftedByTheSpareWidth)
                                                         "font_default='12'>") +
                                          items + QStringLiteral("</print_para>"));
     ASSERT_EQ(document.PageCount(), 3);
-    QImage page(2100, 2970, QImage::Format_RGB32);
-    page.setDotsPerMeterX(10000);
-    page.setDotsPerMeterY(10000);
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        document.DrawPage(painter, 2);
-    }
+    const QImage page = Drawn(document, 2);
     // Right-aligned in 1600 … 2000 (shifted by 200), at the right end.
     int inkLeft = 2100, inkRight = -1;
     for (int y = 2800; y < 2900; ++y)
