@@ -3,7 +3,6 @@
 #include "print/codes/code128.h"
 
 #include <QFontMetricsF>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QTextLayout>
@@ -114,13 +113,6 @@ void PageCanvas::DrawPicture(const PrintOp& op)
         return;
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    // Dark parts of the picture darken the page and light ones let it show
-    // through: a bitwise AND where the device can do it, multiplying where
-    // it cannot (PDF and printers), which is the same for black and white.
-    const bool raster =
-        painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Raster;
-    painter_.setCompositionMode(raster ? QPainter::RasterOp_SourceAndDestination
-                                       : QPainter::CompositionMode_Multiply);
     painter_.drawImage(device_.Map(op.rect), op.picture);
     painter_.restore();
 }
@@ -140,6 +132,31 @@ const QrSymbol& PageCanvas::Symbol(const QString& text)
     if (found == codes_.constEnd())
         found = codes_.insert(text, EncodeQrCode(text));
     return *found;
+}
+
+QImage PictureOverlay(const QImage& picture)
+{
+    // Over a white page the overlay gives the picture itself; over a dark
+    // page its light parts let the page through. Each pixel becomes its
+    // darkest channel's darkness as opacity, the colour what over white
+    // gives the pixel back.
+    QImage overlay = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < overlay.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(overlay.scanLine(y));
+        for (int x = 0; x < overlay.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int lightest = qMin(qMin(qRed(pixel), qGreen(pixel)), qBlue(pixel));
+            const int alpha = 255 - lightest;
+            if (alpha == 0) {
+                line[x] = qRgba(0, 0, 0, 0);
+                continue;
+            }
+            auto channel = [&](int c) { return (c - lightest) * 255 / alpha; };
+            line[x] = qRgba(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)),
+                            alpha * qAlpha(pixel) / 255);
+        }
+    }
+    return overlay;
 }
 
 int WrappedLineCount(const QString& text, int width, int format, const PrintFontSpec& font,

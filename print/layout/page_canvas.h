@@ -39,6 +39,12 @@ private:
     QrCache& codes_;
 };
 
+// A picture as it is combined with the page by a bitwise AND: dark parts
+// darken the page, white ones let it show through. Exact for black, white
+// and grey, near for colours; drawn normally it works the same on printers,
+// PDF files and pictures, whose engines do not all combine bitwise.
+QImage PictureOverlay(const QImage& picture);
+
 // The number of lines `text` takes in `width` (0.1 mm) with those flags and
 // that font: 1 without word breaking.
 int WrappedLineCount(const QString& text, int width, int format, const PrintFontSpec& font,

@@ -15,7 +15,7 @@ enum class PrintOpKind {
     Text,      // `text` in `font` with the drawing flags `format`
     CharCells, // one character a cell of width `format`, the cells ending at the right edge
     Line,      // from the rectangle's top left to its bottom right, `format` device pixels wide
-    Picture,   // `picture` stretched into the rectangle and ANDed with the page
+    Picture,   // `picture` (a PictureOverlay) stretched into the rectangle
     Qr,        // a QR code of `text` filling the rectangle
     Code128,   // a Code 128 barcode of `text` in `codeKind`, the text under it
     Frame,     // the rectangle's outline (table cells)

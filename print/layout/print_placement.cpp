@@ -360,9 +360,10 @@ QList<PrintOp> PrintPlacement::OrdinaryOps(const CXmlNode& item, const QRect& re
     } else if (kind == u"pic") {
         op.kind = PrintOpKind::Picture;
         op.inset = {};
-        op.picture = source_.Picture(wnd);
-        if (op.picture.isNull())
+        const QImage picture = source_.Picture(wnd);
+        if (picture.isNull())
             return {};
+        op.picture = PictureOverlay(picture);
     }
     ApplySharedKind(op, kind, value, splitSize);
     if (!HasContent(op))

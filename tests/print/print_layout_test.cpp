@@ -6,10 +6,14 @@
 #include "forms/definition/definition_context.h"
 #include "print/layout/print_document.h"
 #include "print/layout/print_source.h"
+#include "tests/print/pdf_tools.h"
 
+#include <QDir>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -225,6 +229,49 @@ TEST_F(PrintLayoutTest, CnyDrawsEachDigitInACellEndingAtTheRightEdge)
         EXPECT_GT(inkIn(800 + 50 * cell, 850 + 50 * cell), 0) << cell;
     EXPECT_EQ(inkIn(0, 800), 0);
     EXPECT_EQ(inkIn(1000, 2100), 0);
+}
+
+TEST_F(PrintLayoutTest, PictureIsAndedWithThePage)
+{
+    // A picture black on its left half, white on its right, over a text.
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter(&picture).fillRect(0, 0, 100, 100, Qt::black);
+    source.pictures = {{7, picture}};
+    source.texts = {{1, QStringLiteral("ＭＭＭＭＭＭＭＭＭＭ")}};
+    const QString layout =
+        QStringLiteral("<print_para><t pos='100,100,1900,400' wnd='1' font='60'/>"
+                       "<t pos='100,-300,1900,0' wnd='7' wnd_type='pic'/></print_para>");
+    // On a raster device, and on PDF as a printer receives it.
+    QTemporaryDir folder;
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("pic.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(254);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        const PrintDocument document = Place(layout, {}, PrintDevice::Of(writer));
+        QPainter painter(&writer);
+        document.DrawPage(painter, 1);
+    }
+    QImage fromPdf(test::RasterPage(pdf, 1, folder.path(), 254));
+    const QImage raster = Drawn(Place(layout), 1);
+    const QList<QImage> pages = {raster, fromPdf};
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QImage& page = pages[i];
+        SCOPED_TRACE(i == 0 ? "raster" : "pdf");
+        ASSERT_FALSE(page.isNull());
+        int darkLeft = 0, darkRight = 0, cells = 0;
+        for (int y = 120; y < 380; y += 4)
+            for (int x = 120; x < 980; x += 4) {
+                ++cells;
+                darkLeft += qGray(page.pixel(x, y)) < 128;
+                darkRight += qGray(page.pixel(x + 900, y)) < 128;
+            }
+        EXPECT_EQ(darkLeft, cells);       // under the black half: black
+        EXPECT_GT(darkRight, cells / 20); // the text shows through the white half
+        EXPECT_LT(darkRight, cells);
+    }
 }
 
 TEST_F(PrintLayoutTest, BrokenRectangleIsReportedAndPlacedAtZero)
