@@ -55,6 +55,7 @@ void ScriptInteraction::BeginAction()
 {
     boxes_.clear();
     failure_.reset();
+    actionPrintStart_ = printed_.size();
 }
 
 std::optional<QString> ScriptInteraction::TakeAnswer()

@@ -31,8 +31,8 @@ public:
     // Line numbers of answers and files no question or dialog took.
     QList<int> UnusedAnswers() const;
 
-    // Starts a new action: the boxes and the failure of the previous one are
-    // forgotten.
+    // Starts a new action: the boxes, the failure and the print jobs of the
+    // previous one are forgotten.
     void BeginAction();
     const QList<BoxRequest>& ActionBoxes() const { return boxes_; }
     // The report of the last failed run of the action, if one failed: its
@@ -43,8 +43,9 @@ public:
     // steps that follow the one that opened it); without one it is cancelled.
     void SetModalPlayer(std::function<int(QDialog&)> player) { modalPlayer_ = std::move(player); }
 
-    // The PDF files written so far.
+    // The PDF files written so far, and those of the last action.
     const QStringList& PrintedFiles() const { return printed_; }
+    QStringList ActionPrinted() const { return printed_.mid(actionPrintStart_); }
 
     // FormInteraction
     int ShowBox(QWidget* parent, const BoxRequest& box) override;
@@ -75,6 +76,7 @@ private:
     std::optional<QString> failure_;
     QStringList printed_;
     std::function<int(QDialog&)> modalPlayer_;
+    qsizetype actionPrintStart_ = 0;
 };
 
 } // namespace zk::formrun

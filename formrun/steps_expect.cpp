@@ -1,5 +1,5 @@
-// The checks: expect message, messages, error, text, rows, cell, sql,
-// clipboard, enabled, visible, checked.
+// The checks: expect message, messages, error, printed, text, rows, cell,
+// sql, clipboard, enabled, visible, checked.
 
 #include "formrun/form_runner.h"
 #include "formrun/script_interaction.h"
@@ -59,6 +59,14 @@ StepResult Error(FormRunner& runner, const Step& step)
     if (failure->contains(step.args[0]))
         return StepResult::Ok();
     return StepResult::Fail(QuoteText(*failure));
+}
+
+StepResult Printed(FormRunner& runner, const Step& step)
+{
+    const QStringList files = runner.Interaction().ActionPrinted();
+    if (files.size() == step.args[0].toInt())
+        return StepResult::Ok();
+    return StepResult::Fail(QStringLiteral("%1 个打印任务").arg(files.size()));
 }
 
 StepResult Text(FormRunner& runner, const Step& step)
@@ -169,6 +177,12 @@ std::vector<StepSpec> ExpectSteps()
          Error,
          R::Expect,
          QStringLiteral("expect error \"text\"")},
+        {QStringLiteral("expect printed"),
+         {A::Number},
+         {},
+         Printed,
+         R::Expect,
+         QStringLiteral("expect printed N")},
         {QStringLiteral("expect text"),
          {A::Reference, A::Text},
          {},

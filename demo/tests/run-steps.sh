@@ -5,6 +5,9 @@
 # opened by its menu uid as the main window opens it. A line "# options: ..." in the step
 # file adds options of zk_form (a user to log in as). "server" runs the file through a
 # zk_server that owns the copy; "direct" (the default) opens the copy itself.
+# Print jobs become PDF files of the run's folder; a line "# pages: N N ..." gives the page
+# counts they must have, in order (read with pdfinfo). ZK_DEMO_PRINTS=DIR keeps them in
+# DIR/<step file>.<mode>/ for a person to look at.
 set -euo pipefail
 BIN=$(cd "$1" && pwd)
 COMPANY=$2
@@ -21,6 +24,7 @@ if [ -z "$uid" ]; then
   exit 2
 fi
 read -r -a options <<<"$(sed -n 's/^# options: //p' "$STEPS" | head -n 1)"
+read -r -a pages <<<"$(sed -n 's/^# pages: //p' "$STEPS" | head -n 1)"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zk-demo-steps.XXXXXX")
 server_pid=""
@@ -34,10 +38,35 @@ cleanup() {
 trap cleanup EXIT
 cp "$COMPANY" "$work/company.db"
 db="Provider=SQLite;Data Source=$work/company.db"
+options+=(--print-to "$work/print")
+
+# The printed files against the "# pages:" line; 1 when one is missing, extra or unreadable.
+check_prints() {
+  if [ -n "${ZK_DEMO_PRINTS:-}" ] && [ -d "$work/print" ]; then
+    mkdir -p "$ZK_DEMO_PRINTS/$name.$MODE"
+    cp "$work/print"/*.pdf "$ZK_DEMO_PRINTS/$name.$MODE/" 2>/dev/null || true
+  fi
+  local n=0 count
+  for expected in "${pages[@]}"; do
+    n=$((n + 1))
+    count=$(pdfinfo "$work/print/$n.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+    if [ "$count" != "$expected" ]; then
+      echo "FAIL pages: $n.pdf has ${count:-no} pages, not $expected" >&2
+      return 1
+    fi
+  done
+  if [ "${#pages[@]}" -gt 0 ] && [ -e "$work/print/$((n + 1)).pdf" ]; then
+    echo "FAIL pages: more print jobs than the ${#pages[@]} of the pages line" >&2
+    return 1
+  fi
+  return 0
+}
 
 if [ "$MODE" = direct ]; then
-  "$BIN/zk_form" run --uid "$uid" --db "$db" --steps "$STEPS" "${options[@]}"
-  exit $?
+  status=0
+  "$BIN/zk_form" run --uid "$uid" --db "$db" --steps "$STEPS" "${options[@]}" || status=$?
+  check_prints || [ "$status" -ne 0 ] || status=1
+  exit "$status"
 fi
 
 # zk_server picks a free port (--port 0) and prints the one it took.
@@ -55,4 +84,5 @@ done
 status=0
 "$BIN/zk_form" run --uid "$uid" --server "127.0.0.1:$port" --key "$KEY" --steps "$STEPS" \
   "${options[@]}" || status=$?
+check_prints || [ "$status" -ne 0 ] || status=1
 exit "$status"

@@ -108,13 +108,21 @@ TEST_F(ScriptInteractionTest, FilesOpensAndPrintJobs)
     const QString first = dir.filePath(QStringLiteral("print/1.pdf"));
     EXPECT_EQ(interaction.PrintedFiles(),
               (QStringList{first, dir.filePath(QStringLiteral("print/2.pdf"))}));
+    // A new action forgets the jobs of the previous one, not the files.
+    interaction.BeginAction();
+    EXPECT_TRUE(interaction.ActionPrinted().isEmpty());
+    ASSERT_TRUE(interaction.RedirectPrintJob(printer, QStringLiteral("单据"), false));
+    EXPECT_EQ(interaction.ActionPrinted(),
+              QStringList{dir.filePath(QStringLiteral("print/3.pdf"))});
+    EXPECT_EQ(interaction.PrintedFiles().size(), 3);
     QFile pdf(first);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_EQ(Lines(), (QStringList{"file [导出] -> /data/月报.xlsx", "file [导出] -> cancel",
                                     "file [导出] -> cancel (default: no answer given)",
                                     "open https://example.com/a b", "print " + first,
-                                    "print " + dir.filePath(QStringLiteral("print/2.pdf"))}));
+                                    "print " + dir.filePath(QStringLiteral("print/2.pdf")),
+                                    "print " + dir.filePath(QStringLiteral("print/3.pdf"))}));
 }
 
 TEST(FormRunInProcessTest, ClipboardAndAFormWithoutSteps)
