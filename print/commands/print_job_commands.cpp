@@ -5,6 +5,7 @@
 #include "print/job/print_job.h"
 #include "print/job/print_settings.h"
 #include "runtime/commands/query_support.h"
+#include "runtime/form_window/form_texts.h"
 #include "runtime/form_window/form_window.h"
 #include "util/numbers.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 const QString kDefaultTitle = QStringLiteral("打印");
 const QString kNoRight = QStringLiteral("无权限,不能操作");
-const QString kCaption = QStringLiteral("操作提示");
 const QString kNoLayout = QStringLiteral("打印命令缺少打印格式(print_para)");
 
 } // namespace
@@ -67,7 +67,7 @@ bool PrintPre(const CXmlNode& command, D_T1& form)
     const int target = ToInt(AttrText(command, QStringLiteral("target_ids")));
     QWidget* button = form.Control(target);
     if (!button || !button->isEnabled()) {
-        form.ShowBox(kNoRight, kCaption);
+        form.ShowBox(kNoRight, texts::kCaption);
         return false;
     }
     FormPrintState& state = FormPrintState::Of(form);
