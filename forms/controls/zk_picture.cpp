@@ -19,13 +19,27 @@ ZkPicture::~ZkPicture() = default;
 
 void ZkPicture::SetMode(DisplayMode mode)
 {
-    mode_ = mode;
+    ChangeMode(mode);
     update();
+}
+
+void ZkPicture::ChangeMode(DisplayMode mode)
+{
+    if (mode == mode_)
+        return;
+    const DisplayMode previous = mode_;
+    mode_ = mode;
+    if (ZkPictureRenderer* renderer = Renderer(previous))
+        renderer->Activated(*this, false);
+    if (ZkPictureRenderer* renderer = Renderer(mode))
+        renderer->Activated(*this, true);
 }
 
 void ZkPicture::InstallRenderer(DisplayMode mode, std::unique_ptr<ZkPictureRenderer> renderer)
 {
     renderers_[mode] = std::move(renderer);
+    if (mode == mode_ && renderers_[mode])
+        renderers_[mode]->Activated(*this, true);
     update();
 }
 
@@ -49,7 +63,7 @@ bool ZkPicture::LoadPictureData(const QByteArray& data)
 
 void ZkPicture::SetPicture(const QImage& picture)
 {
-    mode_ = DisplayMode::Picture;
+    ChangeMode(DisplayMode::Picture);
     picture_ = picture;
     update();
 }

@@ -28,6 +28,13 @@ public:
         Q_UNUSED(event);
         return false;
     }
+    // The control switched to this renderer's mode (`active`) or away from
+    // it: a mode with widgets of its own (scroll bars) shows or hides them.
+    virtual void Activated(ZkPicture& picture, bool active)
+    {
+        Q_UNUSED(picture);
+        Q_UNUSED(active);
+    }
 };
 
 // The picture control of a form (`pic`, `treelist`). It draws everything
@@ -76,6 +83,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void ChangeMode(DisplayMode mode);
     void PaintContent(QPainter& painter, const QSize& size) const;
     void PaintPictureMode(QPainter& painter, const QSize& size) const;
 

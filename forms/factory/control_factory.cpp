@@ -13,6 +13,7 @@
 #include "forms/controls/zk_static.h"
 #include "forms/controls/zk_tab_ctrl.h"
 #include "forms/controls/zk_tree_ctrl.h"
+#include "forms/controls/zk_tree_list.h"
 #include "forms/grid/grid_editors.h"
 #include "forms/grid/list_ctrl_ex.h"
 #include "forms/resources/program_images.h"
@@ -149,6 +150,16 @@ QWidget* MakePicture(FactoryTarget& target, const ControlDefinition& def,
     picture->SetMode(mode);
     picture->setWindowTitle(windowText);
     return Place(target, def, picture);
+}
+
+// A tree list has its header from creation and draws nothing until
+// show_table switches it to tree-list mode.
+QWidget* MakeTreeList(FactoryTarget& target, const ControlDefinition& def)
+{
+    auto* picture = static_cast<ZkPicture*>(
+        MakePicture(target, def, ZkPicture::DisplayMode::Picture, QStringLiteral("TreeList")));
+    EnsureTreeList(*picture).BuildTreeHeader(std::get<TreeListDetail>(def.detail).root);
+    return picture;
 }
 
 QWidget* MakeEditButton(FactoryTarget& target, const ControlDefinition& def)
@@ -294,8 +305,7 @@ QWidget* BuildControl(FactoryTarget& target, const ControlDefinition& def)
     case ControlElementKind::Tree:
         return MakeTree(target, def);
     case ControlElementKind::TreeList:
-        return MakePicture(target, def, ZkPicture::DisplayMode::TreeList,
-                           QStringLiteral("TreeList"));
+        return MakeTreeList(target, def);
     }
     return nullptr;
 }

@@ -20,8 +20,9 @@ namespace {
 
 const TreeListRows* TreeListOf(const QWidget* control)
 {
+    // A tree list has no selected row before show_table has shown it.
     const auto* picture = qobject_cast<const ZkPicture*>(control);
-    if (!picture || picture->Mode() != ZkPicture::DisplayMode::TreeList)
+    if (!picture)
         return nullptr;
     return dynamic_cast<const TreeListRows*>(picture->Renderer(ZkPicture::DisplayMode::TreeList));
 }
