@@ -118,10 +118,12 @@ QImage ZkPicture::Render() const
 
 void ZkPicture::paintEvent(QPaintEvent* event)
 {
+    // The window's backing store is the off-screen picture: the whole client
+    // area is drawn into it, white first, and shown in one step.
     Q_UNUSED(event);
-    const QImage image = Render();
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    painter.fillRect(rect(), Qt::white);
+    PaintContent(painter, size());
 }
 
 bool ZkPicture::event(QEvent* event)

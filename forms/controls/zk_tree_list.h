@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/controls/drawn_text.h"
 #include "forms/controls/tree_list_rows.h"
 #include "forms/controls/zk_picture.h"
 #include "forms/controls/zk_tree.h"
@@ -170,6 +171,7 @@ private:
     Drag rowDrag_;
     int wheelRemainder_ = 0;
     bool drawEveryRow_ = false;
+    mutable DrawnTextCache texts_;
     QScrollBar* vBar_ = nullptr;
     QScrollBar* hBar_ = nullptr;
 };

@@ -26,18 +26,57 @@ QColor Argb(quint32 argb)
     return QColor::fromRgba(argb);
 }
 
-QPen DottedPen()
-{
-    QPen pen(Qt::black, 1);
-    pen.setDashPattern({1.0, 2.0});
-    pen.setCapStyle(Qt::FlatCap);
-    return pen;
-}
+// Lines here run across or down, one pixel wide; they are filled as
+// rectangles, which the raster engine blends as one span a row. Down lines
+// go in pieces: a rectangle of many rows is handed to worker threads, whose
+// waking costs more than a line of a few hundred pixels.
+constexpr int kPiece = 64;
 
 void Line(QPainter& painter, quint32 colour, int x1, int y1, int x2, int y2)
 {
-    painter.setPen(QPen(Argb(colour), 1, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(x1, y1, x2, y2);
+    const QColor colourOf = Argb(colour);
+    if (y1 == y2) {
+        painter.fillRect(QRect(QPoint(std::min(x1, x2), y1), QPoint(std::max(x1, x2), y1)),
+                         colourOf);
+        return;
+    }
+    const int bottom = std::max(y1, y2);
+    const QRect clip =
+        painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : painter.viewport();
+    for (int y = std::max(std::min(y1, y2), clip.top()); y <= std::min(bottom, clip.bottom());
+         y += kPiece)
+        painter.fillRect(QRect(x1, y, 1, std::min(kPiece, bottom - y + 1)), colourOf);
+}
+
+// A dotted black line across or down: one pixel on, two off, counted from
+// its start. Only the dots inside the painter's area are drawn.
+void DottedLine(QPainter& painter, int x1, int y1, int x2, int y2)
+{
+    const bool across = y1 == y2;
+    const int from = across ? x1 : y1;
+    const int to = across ? x2 : y2;
+    const int step = to >= from ? 3 : -3;
+    const QRect area = painter.viewport();
+    const int low = across ? area.left() : area.top();
+    const int high = across ? area.right() : area.bottom();
+    const int first = std::min(from, to);
+    const int last = std::max(from, to);
+    if (last < low || first > high)
+        return;
+    // Skip the dots before the area.
+    int k = 0;
+    if (step > 0 && from < low)
+        k = (low - from + 2) / 3;
+    else if (step < 0 && from > high)
+        k = (from - high + 2) / 3;
+    for (int at = from + k * step; step > 0 ? at <= to : at >= to; at += step) {
+        if (at < low || at > high) {
+            if ((step > 0 && at > high) || (step < 0 && at < low))
+                break;
+            continue;
+        }
+        painter.fillRect(across ? QRect(at, y1, 1, 1) : QRect(x1, at, 1, 1), Qt::black);
+    }
 }
 
 // A filled and framed grey box, as the header cells and the number column.
@@ -147,19 +186,19 @@ void ZkTreeList::DrawRow(QPainter& painter, const ZkTree& row) const
         painter.fillRect(QRect(rowLeft, top + 1, rowsRight - rowLeft, row.height), Argb(kGrey));
     const QRect numberBox(rowLeft, top, leaves_[0]->width, row.height);
     GreyBox(painter, numberBox);
-    DrawBoxedText(painter, numberBox, Qt::AlignCenter, QString::number(row.number), Qt::black);
+    DrawBoxedText(painter, numberBox, Qt::AlignCenter, QString::number(row.number), Qt::black,
+                  &texts_);
     Line(painter, kGridLine, rowLeft, bottom, rowsRight, bottom);
 
     const int x = row.connectorX - hOffset_;
     const int centre = WindowCentre(row);
-    painter.setPen(DottedPen());
-    painter.drawLine(x, centre, x + kConnectorLength, centre);
+    DottedLine(painter, x, centre, x + kConnectorLength, centre);
     DrawVerticalConnector(painter, row);
     if (row.HasChildren())
         DrawExpander(painter, row);
     DrawBoxedText(painter,
                   QRect(x + kConnectorLength, top, row.width - kConnectorLength, row.height),
-                  Qt::AlignLeft | Qt::AlignVCenter, row.title, Qt::black);
+                  Qt::AlignLeft | Qt::AlignVCenter, row.title, Qt::black, &texts_);
     DrawCells(painter, row);
 }
 
@@ -176,8 +215,7 @@ void ZkTreeList::DrawVerticalConnector(QPainter& painter, const ZkTree& row) con
         return;
     }
     const int x = row.connectorX - hOffset_;
-    painter.setPen(DottedPen());
-    painter.drawLine(x, WindowCentre(row), x, target);
+    DottedLine(painter, x, WindowCentre(row), x, target);
 }
 
 void ZkTreeList::DrawExpander(QPainter& painter, const ZkTree& row) const
@@ -208,7 +246,7 @@ void ZkTreeList::DrawCells(QPainter& painter, const ZkTree& row) const
             if (const std::optional<QRect> bar = TimelineBar(kind, value, cell))
                 painter.fillRect(*bar, Argb(row.colour));
         } else {
-            DrawBoxedText(painter, cell, Qt::AlignCenter, value, Qt::black);
+            DrawBoxedText(painter, cell, Qt::AlignCenter, value, Qt::black, &texts_);
         }
     }
 }
@@ -218,7 +256,7 @@ void ZkTreeList::DrawHeader(QPainter& painter, const ZkTree& cell, int clientHei
     if (cell.width > 0 && cell.height > 0) {
         const QRect box(cell.left - hOffset_, cell.top, cell.width, cell.height);
         GreyBox(painter, box);
-        DrawBoxedText(painter, box, Qt::AlignCenter, cell.title, Qt::black);
+        DrawBoxedText(painter, box, Qt::AlignCenter, cell.title, Qt::black, &texts_);
         if (!cell.HasChildren()) {
             const int left = box.left();
             const int right = cell.right - hOffset_;
