@@ -12,6 +12,9 @@ PACKAGES=(
   libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libsodium-dev
   libzint-dev libzip-dev zlib1g-dev
   zbar-tools poppler-utils
+  # export_table's yardstick in make bench; LibreOffice reads the written workbooks back
+  # in the tests and converts .xls templates
+  libxlsxwriter-dev libreoffice-calc-nogui
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql postgresql-contrib
   fonts-noto-cjk qt6-translations-l10n xvfb xauth
