@@ -315,7 +315,9 @@ bool CServerLink::Download(const QString& table, const QString& recordId, const 
         reply.text == link::kNoSuchFile)
         return false;
     const QString folder = ProgramFolder() + QStringLiteral("temp/");
-    const QString path = folder + SafeFileName(fileName + u'.' + format);
+    // A file stored without a format keeps its bare name.
+    const QString path =
+        folder + SafeFileName(format.isEmpty() ? fileName : fileName + u'.' + format);
     if (!CreateFolder(folder) || !WriteFileBytes(path, reply.binary)) {
         lastError = QStringLiteral("不能写入文件:") + path;
         return false;

@@ -1,6 +1,8 @@
 #include "runtime/commands/command_families.h"
 
 #include "runtime/commands/command_registry.h"
+#include "runtime/commands/export_commands.h"
+#include "runtime/commands/file_commands.h"
 #include "runtime/commands/query_commands.h"
 #include "runtime/commands/web_dialog_commands.h"
 
@@ -30,6 +32,10 @@ bool AttachAllCommandFamilies(CommandRegistry& registry, QString* errorText)
     // One line a family, as its file under runtime/commands/ lands:
     AttachFamily(registry, CommandFamily::query, QueryHandlerBindings(), ok, errorText);
     AttachFamily(registry, CommandFamily::web_dialog_navigation, WebDialogHandlerBindings(), ok,
+                 errorText);
+    AttachFamily(registry, CommandFamily::file_picture, FilePictureHandlerBindings(), ok,
+                 errorText);
+    AttachFamily(registry, CommandFamily::export_excel, ExportExcelHandlerBindings(), ok,
                  errorText);
     return ok;
 }

@@ -32,10 +32,11 @@ QString ConditionText(const D_T1& form, const CXmlNode& condition, ConditionRule
 {
     switch (rule) {
     case ConditionRule::FragmentOfIdText:
+    case ConditionRule::EscapedFragmentOfIdText:
     case ConditionRule::EscapedIdText: {
         QString text = ControlWindowText(
             QueryControlById(form, condition.GetAttribute(QStringLiteral("value"), 0)));
-        if (rule == ConditionRule::EscapedIdText)
+        if (rule != ConditionRule::FragmentOfIdText)
             EscapeSql(text);
         return text;
     }

@@ -62,8 +62,9 @@ enum class ConditionRule {
     FragmentAlways,         // B: control reference; `where` with {{self}} even when empty,
                             //    the bare text when `where` is empty
     FragmentOfIdText,       // C: numeric id, its window text; empty: nothing, else `where`
-    EscapedIdText,          // D: numeric id, its window text escaped for SQL
-    PlainValue,             // E: control reference, the text as it stands
+    EscapedFragmentOfIdText, // C, the text escaped for SQL first (show_table)
+    EscapedIdText,           // D: numeric id, its window text escaped for SQL
+    PlainValue,              // E: control reference, the text as it stands
 };
 
 // Applies the conditions (the child elements of `list`, the k-th owning

@@ -16,6 +16,7 @@
 #include "runtime/form_window/form_event_router.h"
 #include "runtime/form_window/form_texts.h"
 #include "runtime/template/template_expand.h"
+#include "runtime/workbook/xlsx_workbook.h"
 #include "util/numbers.h"
 #include "util/program_folder.h"
 

@@ -44,6 +44,7 @@ class CWndResizerWidget;
 using layout::CWndResizerWidget;
 class FormBackground;
 class FormEventRouter;
+class XlsxWorkbook;
 
 // The paging state of select_info_table and click_page.
 struct FormPageState {
@@ -185,6 +186,8 @@ public:
     QString loaded_keys;
     QList<int> uid_controls; // definition ids named by uid_wnd_id
     QString current_file;
+    // The workbook between open_excel and show_excel; null when none is open.
+    std::unique_ptr<XlsxWorkbook> excel_session;
     // Set when the form is opened to pick a value for another form: the
     // opener's control that receives the value, as a reference this form
     // resolves ("0:n"), and the offset added to the picked column.

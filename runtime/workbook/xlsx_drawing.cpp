@@ -91,6 +91,32 @@ int NextShapeId(const pugi::xml_node& root)
 
 } // namespace
 
+PointRect FitPicture(const PointRect& range, const QSize& picture)
+{
+    const double left = range.left + 2;
+    const double top = range.top + 2;
+    const double width = range.width - 2;
+    const double height = range.height - 2;
+    const double ratio = picture.height() > 0 ? double(picture.width()) / picture.height() : 1.0;
+    PointRect place;
+    if (width / height < ratio) {
+        place.width = width;
+        place.height = width / ratio;
+        place.left = left;
+        place.top = top + (height - place.height) * 0.5;
+    } else {
+        place.height = height;
+        place.width = height * ratio;
+        place.top = top;
+        place.left = left + (width - place.width) * 0.5;
+    }
+    place.left = std::trunc(place.left);
+    place.top = std::trunc(place.top);
+    place.width = std::trunc(place.width);
+    place.height = std::trunc(place.height);
+    return place;
+}
+
 bool XlsxWorkbook::AddPicture(const QByteArray& bytes, const QString& format,
                               const PointRect& place, QString& errorText)
 {

@@ -3,6 +3,7 @@
 #include "runtime/workbook/xlsx_package.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <map>
@@ -24,6 +25,12 @@ struct PointRect {
     double width = 0;
     double height = 0;
 };
+
+// Where a picture of `picture` pixels goes in a range: 2 points in from the
+// range's left and top edges, as wide or as high as the rest of the range
+// allows with the picture's proportions, centred the other way; every number
+// cut to whole points.
+PointRect FitPicture(const PointRect& range, const QSize& picture);
 
 class XlsxWorkbook {
 public:
