@@ -7,7 +7,10 @@
 #include "server/session_slots.h"
 #include "server/token_issuer.h"
 #include "util/codec.h"
+#include "util/module_version.h"
 #include "util/numbers.h"
+
+#include <QDateTime>
 
 #include <limits>
 
@@ -28,6 +31,8 @@ const QString kSeparatorInResult = QStringLiteral("查询结果中含有分隔�
 const QString kResultTooLarge = QStringLiteral("结果太大,超过%1MB的上限,不能传送");
 const QString kServerFull = QStringLiteral("服务器的连接已满(%1个),请稍后再试");
 const QString kBadFileName = QStringLiteral("文件名不合法");
+const QString kUnknownQuestion =
+    QStringLiteral("zk_server 不认识请求“%1”，它回答的请求有: GetIP, GetDate, GetTime, GetVersion");
 
 Reply Ok(const QString& text = {})
 {
@@ -339,7 +344,7 @@ Reply RequestHandler::Database(qint32 code, const QString& text, const QByteArra
             return Refuse(kBadRequest);
         return session_.UpdateBinaryRecord(sql, {name}, {binary}) ? Ok() : Failure();
     case link::kCallServer:
-        return Ok(text == link::kGetIpText ? peer_ : QStringLiteral("0"));
+        return Question(text);
     default:
         Log(QStringLiteral("unknown request %1").arg(code));
         return Refuse(kUnknownRequest);
@@ -382,6 +387,22 @@ Reply RequestHandler::Page(const QString& text)
     if (total <= 0)
         return Nothing();
     return Joined(QString::number(total) + RS + QString::number(pageCount) + RS, {&names, &values});
+}
+
+// Request 100: the few questions the server answers; any other text is
+// refused with the list of those it knows.
+Reply RequestHandler::Question(const QString& text) const
+{
+    if (text == link::kGetIpText)
+        return Ok(peer_);
+    const QDateTime now = QDateTime::currentDateTime();
+    if (text == link::kGetDateText)
+        return Ok(now.toString(QStringLiteral("yyyy-MM-dd")));
+    if (text == link::kGetTimeText)
+        return Ok(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (text == link::kGetVersionText)
+        return Ok(FileVersionText());
+    return Refuse(kUnknownQuestion.arg(text));
 }
 
 Reply RequestHandler::File(const QString& text, const QByteArray& binary)

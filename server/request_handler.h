@@ -55,6 +55,7 @@ private:
     Reply Records(qint32 code, const QString& text);
     Reply Page(const QString& text);
     Reply File(const QString& text, const QByteArray& binary);
+    Reply Question(const QString& text) const;
     Reply Failure() const;
     bool OpenSession();
     bool TakePlace();

@@ -52,7 +52,11 @@ inline const QString kBeginTransText = QStringLiteral("BeginTrans");
 inline const QString kCommitTransText = QStringLiteral("CommitTrans");
 inline const QString kRollbackTransText = QStringLiteral("RollbackTrans");
 inline const QString kInitPrefix = QStringLiteral("Init");
+// The questions of request 100 that zk_server answers (get_info asks them).
 inline const QString kGetIpText = QStringLiteral("GetIP");
+inline const QString kGetDateText = QStringLiteral("GetDate");
+inline const QString kGetTimeText = QStringLiteral("GetTime");
+inline const QString kGetVersionText = QStringLiteral("GetVersion");
 
 // The verbs of request 104.
 inline const QString kUploadVerb = QStringLiteral("upload");

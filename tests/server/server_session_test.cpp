@@ -7,7 +7,9 @@
 #include "server_process.h"
 #include "tests/common/test_env.h"
 #include "util/files.h"
+#include "util/module_version.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -208,7 +210,16 @@ TEST_P(ServerSessionTest, ReadsAsTheDirectSessionDoes)
     const QString address = client.GetClientIp();
     EXPECT_TRUE(address.startsWith(u"127.0.0.1:"_s)) << address.toStdString();
     EXPECT_GT(address.section(u':', 1).toInt(), 0);
+    // The other questions it answers; anything else is refused with the list.
+    EXPECT_EQ(client.CallServer(u"GetDate"_s), QDate::currentDate().toString(u"yyyy-MM-dd"_s));
+    EXPECT_TRUE(
+        QDateTime::fromString(client.CallServer(u"GetTime"_s), u"yyyy-MM-dd HH:mm:ss"_s).isValid());
+    EXPECT_EQ(client.CallServer(u"GetVersion"_s), FileVersionText());
+    client.errorDetail.clear();
     EXPECT_EQ(client.CallServer(u"anything else"_s), u"0"_s);
+    EXPECT_EQ(client.errorDetail,
+              u"zk_server 不认识请求“anything else”，它回答的请求有: GetIP, GetDate, GetTime, "
+              u"GetVersion"_s);
 
     // The one difference the session's rules make: no row is success through the server.
     QStringList list{u"old"_s};
