@@ -3,7 +3,7 @@
 #include "forms/controls/control_host.h"
 #include "forms/controls/control_registry.h"
 #include "forms/controls/zk_tree_list.h"
-#include "forms/dialogs/zk_message_box.h"
+#include "forms/dialogs/form_interaction.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
@@ -278,7 +278,9 @@ namespace zk {
 // window system's report of a release outside the client area.
 void ZkTreeList::ShowNonClientMessage(ZkPicture& picture) const
 {
-    ShowBox(&picture, QStringLiteral("在非工作区释放左键"), QString(), 0);
+    BoxRequest box;
+    box.text = QStringLiteral("在非工作区释放左键");
+    InteractionFor(&picture).ShowBox(&picture, box);
 }
 
 } // namespace zk

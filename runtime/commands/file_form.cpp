@@ -1,13 +1,12 @@
 #include "runtime/commands/file_form.h"
 
 #include "data/session/link_server_ops.h"
+#include "forms/dialogs/form_interaction.h"
 #include "runtime/form_window/form_window.h"
 #include "runtime/workbook/xlsx_workbook.h"
-#include "util/gui/open_with_shell.h"
 #include "util/program_folder.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace zk {
@@ -43,13 +42,15 @@ QString QtFilter(const QString& filter)
 
 QString ChooseFileToOpen(D_T1& form, const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(&form, caption, QString(), QtFilter(filter));
+    FileRequest request;
+    request.caption = caption;
+    request.filter = QtFilter(filter);
+    return InteractionFor(&form).ChooseFile(&form, request);
 }
 
 bool OpenWithDesktop(D_T1& form, const QString& pathOrUrl)
 {
-    Q_UNUSED(form);
-    return OpenWithShell(pathOrUrl);
+    return InteractionFor(&form).OpenExternal(pathOrUrl);
 }
 
 void ShowCaptionedBox(D_T1& form, const QString& text, const QString& caption)
