@@ -2,13 +2,16 @@
 # Builds the demo trading company from the files of this folder with zk_admin:
 #   demo/build_company.sh BIN_DIR HOME_DIR
 # HOME_DIR gets company.db (SQLite: system tables, business tables and data, users, rights,
-# favourites, menus and their forms). An existing company.db is replaced.
+# favourites, menus and their forms) and files/, the company's stored files as zk_server's
+# file store keeps them (--files HOME_DIR/files). An existing company is replaced.
 set -euo pipefail
 BIN=$(cd "$1" && pwd)
 HOME_DIR=$(mkdir -p "$2" && cd "$2" && pwd)
 DEMO=$(cd "$(dirname "$0")" && pwd)
 DB="$HOME_DIR/company.db"
 rm -f "$DB" "$DB-wal" "$DB-shm"
+rm -rf "$HOME_DIR/files"
+cp -R "$DEMO/files" "$HOME_DIR/files"
 admin() { "$BIN/zk_admin" --db "Provider=SQLite;Data Source=$DB" "$@"; }
 
 # Every form must lint clean before it goes in.
@@ -35,7 +38,7 @@ done < "$DEMO/menu.txt"
 admin exec "UPDATE c_app SET userCount_0='91' WHERE uid_0=2" >/dev/null
 
 # The administrator sees everything; his favourites are the daily work.
-admin exec "UPDATE c_user SET auth_0='1,11,12,2,21,23,231,3,31,9,91,92', auth1_0='21,31' WHERE uid_0=1" >/dev/null
+admin exec "UPDATE c_user SET auth_0='1,11,12,2,21,23,231,232,3,31,4,41,9,91,92', auth1_0='21,31' WHERE uid_0=1" >/dev/null
 # A sales clerk (group 2): no system menus, and some buttons forbidden.
 admin user add --id zhang --name "张店员" --password 123456 --group 2 \
   --auth "1,11,12,2,21,23,231,3,31" >/dev/null

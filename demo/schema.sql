@@ -39,7 +39,8 @@ CREATE TABLE c_material (
     class_uid_0 INTEGER NOT NULL,
     spec_0 NVARCHAR(50) NOT NULL DEFAULT '',
     unit_0 NVARCHAR(10) NOT NULL DEFAULT '件',
-    price_1 REAL NOT NULL DEFAULT 0
+    price_1 REAL NOT NULL DEFAULT 0,
+    pic_0 BLOB
 );
 INSERT INTO c_material (code_0,name_0,class_uid_0,spec_0,unit_0,price_1) VALUES
  ('M001','六角螺栓',2,'M8x30','盒',35.5),
@@ -111,3 +112,70 @@ INSERT INTO c_sales_order_detail (order_uid_0,material_uid_0,qty_1,price_1,amoun
  (6,2,30,12,360),(6,3,60,6.8,408),(6,4,15,18,270),(6,5,13,46,598),(6,6,12,420,5040),
  (6,7,14,260,3640),(6,8,40,25,1000),(6,9,35,32,1120),(6,10,50,24.5,1225),(6,11,22,15,330),
  (6,12,75,8.5,637.5),(6,1,25,35.5,887.5),(6,2,35,12,420),(6,3,65,6.8,442),(6,4,20,18,360);
+
+-- Files attached to sales orders and the company's own files (the order template, the
+-- logo): a row describes a file, zk_server's file store keeps its bytes under the
+-- table's name, the row's uid and the format (demo/files/ holds the company's).
+CREATE TABLE c_sales_order_file (
+    uid_0 INTEGER PRIMARY KEY AUTOINCREMENT,
+    puid_0 INTEGER NOT NULL,
+    name_0 NVARCHAR(100) NOT NULL,
+    format_0 NVARCHAR(10) NOT NULL DEFAULT '',
+    size_0 REAL NOT NULL DEFAULT 0,
+    up_date_0 DATETIME,
+    create_user_uid_0 INTEGER,
+    up_user_uid_0 INTEGER
+);
+CREATE TABLE c_company_file (
+    uid_0 INTEGER PRIMARY KEY AUTOINCREMENT,
+    puid_0 INTEGER NOT NULL,
+    name_0 NVARCHAR(100) NOT NULL,
+    format_0 NVARCHAR(10) NOT NULL DEFAULT '',
+    size_0 REAL NOT NULL DEFAULT 0,
+    up_date_0 DATETIME,
+    create_user_uid_0 INTEGER,
+    up_user_uid_0 INTEGER
+);
+INSERT INTO c_company_file (puid_0,name_0,format_0,size_0,up_date_0,create_user_uid_0,up_user_uid_0) VALUES
+ (0,'销售订单模板','xlsx',3.77,'2026-11-01 08:00:00',1,1),
+ (0,'公司标志','png',0.56,'2026-11-01 08:00:00',1,1);
+
+-- Sales by month (the months before the order list began are carried over from the old books).
+CREATE TABLE c_sales_month (
+    uid_0 INTEGER PRIMARY KEY AUTOINCREMENT,
+    month_0 NVARCHAR(7) NOT NULL,
+    amount_1 REAL NOT NULL DEFAULT 0,
+    target_1 REAL NOT NULL DEFAULT 0
+);
+INSERT INTO c_sales_month (month_0,amount_1,target_1) VALUES
+ ('2026-06',14200,15000),('2026-07',16850,15000),('2026-08',12400,16000),
+ ('2026-09',18900,16000),('2026-10',21300,18000),('2026-11',18035,18000);
+
+-- The production plan of a week: orders, their operations and parts. parent_0 and key_0 build
+-- the tree; day1_0 … day5_0 are the timeline cells of Monday to Friday (0: idle, 1…1440 minutes
+-- from the morning, -1…-1440 minutes up to the evening, S*10000+E: S minutes off before and E after).
+CREATE TABLE p_plan (
+    uid_0 INTEGER PRIMARY KEY AUTOINCREMENT,
+    week_0 NVARCHAR(10) NOT NULL,
+    parent_0 NVARCHAR(20) NOT NULL DEFAULT '',
+    key_0 NVARCHAR(20) NOT NULL,
+    name_0 NVARCHAR(50) NOT NULL,
+    line_0 NVARCHAR(20) NOT NULL DEFAULT '',
+    day1_0 NVARCHAR(20) NOT NULL DEFAULT '0',
+    day2_0 NVARCHAR(20) NOT NULL DEFAULT '0',
+    day3_0 NVARCHAR(20) NOT NULL DEFAULT '0',
+    day4_0 NVARCHAR(20) NOT NULL DEFAULT '0',
+    day5_0 NVARCHAR(20) NOT NULL DEFAULT '0',
+    color_0 NVARCHAR(20) NOT NULL DEFAULT ''
+);
+INSERT INTO p_plan (week_0,parent_0,key_0,name_0,line_0,day1_0,day2_0,day3_0,day4_0,day5_0,color_0) VALUES
+ ('2026-11-16','','SO20261103','SO20261103 A4复印纸','','0','0','0','0','0','255,31,56,100'),
+ ('2026-11-16','SO20261103','SO20261103-1','分切','一号线','4800480','4800720','0','0','0','255,46,117,182'),
+ ('2026-11-16','SO20261103','SO20261103-2','包装','二号线','0','4800480','-480','0','0','255,46,117,182'),
+ ('2026-11-16','SO20261103-2','SO20261103-21','装箱','二号线','0','0','4800480','0','0','255,112,173,71'),
+ ('2026-11-16','','SO20261104','SO20261104 电源线','','0','0','0','0','0','255,31,56,100'),
+ ('2026-11-16','SO20261104','SO20261104-1','裁线','三号线','0','0','4800480','4800240','0','255,237,125,49'),
+ ('2026-11-16','SO20261104','SO20261104-2','压接','三号线','0','0','0','7200240','4800480','255,237,125,49'),
+ ('2026-11-16','SO20261104-2','SO20261104-21','检验','质检','0','0','0','0','8400360','255,112,173,71'),
+ ('2026-11-16','','SO20261105','SO20261105 中性笔','','0','0','0','0','0','255,31,56,100'),
+ ('2026-11-16','SO20261105','SO20261105-1','分拣','二号线','0','0','0','0','300','255,165,165,165');

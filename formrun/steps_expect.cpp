@@ -1,5 +1,5 @@
 // The checks: expect message, messages, error, printed, text, rows, cell,
-// sql, clipboard, enabled, visible, checked.
+// sql, clipboard, enabled, visible, checked, picture.
 
 #include "formrun/form_runner.h"
 #include "formrun/script_interaction.h"
@@ -7,7 +7,10 @@
 #include "formrun/step_support.h"
 #include "formrun/step_vocabulary.h"
 #include "forms/controls/control_values.h"
+#include "forms/controls/zk_picture.h"
+#include "forms/controls/zk_tree.h"
 #include "forms/controls/zk_tree_ctrl.h"
+#include "forms/controls/zk_tree_list.h"
 #include "forms/grid/list_ctrl_ex.h"
 
 #include <QClipboard>
@@ -150,6 +153,46 @@ StepResult Checked(FormRunner& runner, const Step& step)
     return Flag(IsItemChecked(item), step.args[2], QStringLiteral("on"), QStringLiteral("off"));
 }
 
+int CountRows(const ZkTree& node)
+{
+    int rows = 0;
+    for (const auto& child : node.children)
+        rows += 1 + CountRows(*child);
+    return rows;
+}
+
+// What a picture control shows: "none", the picture's size "WxH", "chart",
+// or "tree list N" with the number of rows loaded.
+QString PictureState(const ZkPicture& picture)
+{
+    switch (picture.Mode()) {
+    case ZkPicture::DisplayMode::Picture:
+        if (!picture.HasPicture())
+            return QStringLiteral("none");
+        return QStringLiteral("%1x%2")
+            .arg(picture.Picture().width())
+            .arg(picture.Picture().height());
+    case ZkPicture::DisplayMode::Chart:
+        return QStringLiteral("chart");
+    case ZkPicture::DisplayMode::TreeList:
+        break;
+    }
+    const ZkTreeList* list = TreeListOf(picture);
+    return QStringLiteral("tree list %1").arg(list ? CountRows(list->BodyRoot()) : 0);
+}
+
+StepResult PictureShown(FormRunner& runner, const Step& step)
+{
+    QString problem;
+    QWidget* control = runner.Control(step.args[0], problem);
+    if (!control)
+        return StepResult::Fail(problem);
+    const auto* picture = qobject_cast<const ZkPicture*>(control);
+    if (!picture)
+        return StepResult::Fail(QStringLiteral("控件 %1 不是图片控件").arg(step.args[0]));
+    return Compare(PictureState(*picture), step.args[1]);
+}
+
 } // namespace
 
 std::vector<StepSpec> ExpectSteps()
@@ -231,6 +274,12 @@ std::vector<StepSpec> ExpectSteps()
          Checked,
          R::Expect,
          QStringLiteral("expect checked TREE UID on|off")},
+        {QStringLiteral("expect picture"),
+         {A::Reference, A::Text},
+         {},
+         PictureShown,
+         R::Expect,
+         QStringLiteral("expect picture REF \"none|WxH|chart|tree list N\"")},
     };
 }
 

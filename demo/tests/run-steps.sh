@@ -2,9 +2,14 @@
 # Runs one step file of demo/tests with zk_form against a fresh copy of the demo company:
 #   demo/tests/run-steps.sh BIN_DIR COMPANY_DB STEPS_FILE [direct|server]
 # The form is the menu item whose definition file has the step file's name (up to its first "."),
-# opened by its menu uid as the main window opens it. A line "# options: ..." in the step
-# file adds options of zk_form (a user to log in as). "server" runs the file through a
-# zk_server that owns the copy; "direct" (the default) opens the copy itself.
+# opened by its menu uid as the main window opens it; a definition of that name beside the
+# step file is opened as a file instead (a form made for a test). A line "# options: ..." in
+# the step file adds options of zk_form (a user to log in as). "server" runs the file through
+# a zk_server that owns the copy and the company's stored files; "direct" (the default) opens
+# the copy itself. The form runs in a fresh program folder holding files/ of the step file's
+# folder, which is also the working folder, so "files/..." names the same file for a file
+# dialog and for a command that resolves paths in the program folder. Pictures taken with
+# the step "snapshot REF \"shots/NAME.png\"" are copied to $ZK_DEMO_SHOTS when that is set.
 # Print jobs become PDF files of the run's folder; a line "# pages: N N ..." gives the page
 # counts they must have, in order (read with pdfinfo). ZK_DEMO_PRINTS=DIR keeps them in
 # DIR/<step file>.<mode>/ for a person to look at.
@@ -16,12 +21,19 @@ MODE=${4:-direct}
 DEMO=$(cd "$(dirname "$0")/.." && pwd)
 KEY=demo-key
 
+STEPS=$(cd "$(dirname "$STEPS")" && pwd)/$(basename "$STEPS")
+COMPANY=$(cd "$(dirname "$COMPANY")" && pwd)/$(basename "$COMPANY")
 name=$(basename "$STEPS" .steps)
 form=${name%%.*}.xml
-uid=$(awk -F'\t' -v form="$form" '$7 == form { print $1 }' "$DEMO/menu.txt")
-if [ -z "$uid" ]; then
-  echo "run-steps: no menu item of demo/menu.txt shows $form" >&2
-  exit 2
+if [ -f "$(dirname "$STEPS")/$form" ]; then
+  target=("$(dirname "$STEPS")/$form")
+else
+  uid=$(awk -F'\t' -v form="$form" '$7 == form { print $1 }' "$DEMO/menu.txt")
+  if [ -z "$uid" ]; then
+    echo "run-steps: no menu item of demo/menu.txt shows $form" >&2
+    exit 2
+  fi
+  target=(--uid "$uid")
 fi
 read -r -a options <<<"$(sed -n 's/^# options: //p' "$STEPS" | head -n 1)"
 read -r -a pages <<<"$(sed -n 's/^# pages: //p' "$STEPS" | head -n 1)"
@@ -29,6 +41,10 @@ read -r -a pages <<<"$(sed -n 's/^# pages: //p' "$STEPS" | head -n 1)"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zk-demo-steps.XXXXXX")
 server_pid=""
 cleanup() {
+  # Pictures the steps took (snapshot) are kept where ZK_DEMO_SHOTS says.
+  if [ -n "${ZK_DEMO_SHOTS:-}" ] && [ -d "$work/home/shots" ]; then
+    mkdir -p "$ZK_DEMO_SHOTS" && cp -R "$work/home/shots/." "$ZK_DEMO_SHOTS/"
+  fi
   if [ -n "$server_pid" ]; then
     kill "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
@@ -37,6 +53,9 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$COMPANY" "$work/company.db"
+if [ -d "$(dirname "$COMPANY")/files" ]; then
+  cp -R "$(dirname "$COMPANY")/files" "$work/files"
+fi
 db="Provider=SQLite;Data Source=$work/company.db"
 options+=(--print-to "$work/print")
 
@@ -62,9 +81,15 @@ check_prints() {
   return 0
 }
 
+mkdir -p "$work/home"
+if [ -d "$(dirname "$STEPS")/files" ]; then
+  cp -R "$(dirname "$STEPS")/files" "$work/home/files"
+fi
+cd "$work/home"
+
 if [ "$MODE" = direct ]; then
   status=0
-  "$BIN/zk_form" run --uid "$uid" --db "$db" --steps "$STEPS" "${options[@]}" || status=$?
+  "$BIN/zk_form" run "${target[@]}" --db "$db" --home "$work/home" --steps "$STEPS" "${options[@]}" || status=$?
   check_prints || [ "$status" -ne 0 ] || status=1
   exit "$status"
 fi
@@ -82,7 +107,7 @@ for _ in $(seq 1 100); do
 done
 [ -n "$port" ] || { echo "run-steps: zk_server did not report its port" >&2; exit 3; }
 status=0
-"$BIN/zk_form" run --uid "$uid" --server "127.0.0.1:$port" --key "$KEY" --steps "$STEPS" \
-  "${options[@]}" || status=$?
+"$BIN/zk_form" run "${target[@]}" --server "127.0.0.1:$port" --key "$KEY" --home "$work/home" \
+  --steps "$STEPS" "${options[@]}" || status=$?
 check_prints || [ "$status" -ne 0 ] || status=1
 exit "$status"

@@ -85,20 +85,19 @@ bool DownloadPic(const CXmlNode& command, D_T1& form)
     const CommandParams params(command);
     const QString statement = RecordStatement(form, params);
     const QString field = params.Text("img_field_name");
+    auto* picture = qobject_cast<ZkPicture*>(QueryControl(form, params.Text("target_ids")));
     CDbSession& session = FormSession(form);
     QStringList values;
-    if (!session.QueryFields(statement, {field}, values) || values.isEmpty())
-        return true;
     QList<QByteArray> buffers;
-    if (!session.ReadBinary(statement, {field}, buffers)) {
+    if (session.QueryFields(statement, {field}, values) && !values.isEmpty() &&
+        !session.ReadBinary(statement, {field}, buffers)) {
         ShowCaptionedBox(form, file_texts::kPictureDownloadFailed, file_texts::kHint);
         return true;
     }
-    const QByteArray bytes = buffers.value(0);
-    if (bytes.isEmpty())
-        return true;
-    if (auto* picture = qobject_cast<ZkPicture*>(QueryControl(form, params.Text("target_ids"))))
-        picture->LoadPictureData(bytes);
+    // A record without a picture empties the control: the picture of the
+    // record shown before must not pass for this one's.
+    if (picture)
+        picture->LoadPictureData(buffers.value(0));
     return true;
 }
 
