@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -318,7 +319,11 @@ private:
         Pump(150);
         Shoot(box,
               (current_.isEmpty() ? QStringLiteral("box") : current_) + QStringLiteral("-message"));
-        box->accept();
+        // A file dialog has nothing chosen to accept: the tour cancels it.
+        if (qobject_cast<QFileDialog*>(box))
+            box->reject();
+        else
+            box->accept();
         answering_ = false;
     }
 

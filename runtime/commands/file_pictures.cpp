@@ -11,7 +11,6 @@
 #include "runtime/commands/file_texts.h"
 #include "runtime/commands/query_form.h"
 #include "runtime/commands/query_support.h"
-#include "util/files.h"
 
 namespace zk {
 
@@ -62,15 +61,8 @@ bool UploadPic(const CXmlNode& command, D_T1& form)
     const QString statement = RecordStatement(form, params);
     const QString path = ProgramPath(params.ControlText(form, "source_id"));
     QByteArray bytes;
-    if (!ReadFileBytes(path, bytes)) {
-        AppendError(form, file_texts::kUnreadableFile.arg(path));
+    if (!ReadUploadFile(form, path, params.Number("max"), file_texts::kPictureTooLarge, bytes))
         return false;
-    }
-    const int max = params.Number("max");
-    if (qint64(max) * 1048576 < bytes.size()) {
-        AppendError(form, file_texts::kPictureTooLarge.arg(max));
-        return false;
-    }
     CDbSession& session = FormSession(form);
     if (!session.UpdateBinaryRecord(statement, {params.Text("img_field_name")}, {bytes})) {
         AppendError(form, file_texts::kUploadFailed + session.errorDetail);

@@ -5,6 +5,7 @@
 #include "runtime/commands/file_form.h"
 #include "runtime/commands/file_texts.h"
 #include "runtime/commands/query_form.h"
+#include "util/files.h"
 #include "util/numbers.h"
 
 namespace zk {
@@ -89,6 +90,20 @@ FetchResult FetchStoredFile(D_T1& form, const StoredFile& file, QString& localPa
         message += u'\n' + link->lastError;
     ShowCaptionedBox(form, message, file_texts::kHint);
     return FetchResult::Failed;
+}
+
+bool ReadUploadFile(D_T1& form, const QString& path, int maxMegabytes, const QString& tooLarge,
+                    QByteArray& bytes)
+{
+    if (!ReadFileBytes(path, bytes)) {
+        AppendError(form, file_texts::kUnreadableFile.arg(path));
+        return false;
+    }
+    if (qint64(maxMegabytes) * 1048576 < bytes.size()) {
+        AppendError(form, tooLarge.arg(maxMegabytes));
+        return false;
+    }
+    return true;
 }
 
 } // namespace zk

@@ -62,4 +62,10 @@ FetchResult FetchStoredFile(D_T1& form, const StoredFile& file, QString& localPa
 // Appends to the form's error text.
 void AppendError(D_T1& form, const QString& text);
 
+// Reads a local file to upload. A file that cannot be read, or one larger
+// than `maxMegabytes` (tooLarge, with %1 the limit), is refused with its text
+// in the form's error text.
+bool ReadUploadFile(D_T1& form, const QString& path, int maxMegabytes, const QString& tooLarge,
+                    QByteArray& bytes);
+
 } // namespace zk

@@ -13,7 +13,6 @@
 #include "runtime/commands/file_texts.h"
 #include "runtime/commands/query_form.h"
 #include "runtime/commands/query_support.h"
-#include "util/files.h"
 #include "util/numbers.h"
 
 #include <QFileInfo>
@@ -148,15 +147,8 @@ bool Upload(const CXmlNode& command, D_T1& form)
     QString format;
     SplitFileName(path, name, format);
     QByteArray bytes;
-    if (!ReadFileBytes(path, bytes)) {
-        AppendError(form, file_texts::kUnreadableFile.arg(path));
+    if (!ReadUploadFile(form, path, params.Number("max_size"), file_texts::kTooLarge, bytes))
         return false;
-    }
-    const int maxSize = params.Number("max_size");
-    if (qint64(maxSize) * 1048576 < bytes.size()) {
-        AppendError(form, file_texts::kTooLarge.arg(maxSize));
-        return false;
-    }
     const QString table = params.Text("select_table");
     if (isNew == 1)
         return UploadNew(form, table, uid, name, format, bytes);

@@ -30,6 +30,20 @@ QString ZipErrorText(zip_error_t* error)
     return QString::fromLocal8Bit(zip_error_strerror(error));
 }
 
+// The archive at `path` opened with libzip's `flags`; null with the reason.
+zip_t* OpenArchive(const QString& path, int flags, QString& errorText)
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), flags, &code);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        errorText = ZipErrorText(&error);
+        zip_error_fini(&error);
+    }
+    return archive;
+}
+
 bool EndsWith(const char* text, const char* suffix)
 {
     const size_t length = std::strlen(text);
@@ -82,15 +96,9 @@ const char* LocalName(const pugi::xml_node& node)
 
 bool Package::Read(const QString& path, QString& errorText)
 {
-    int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        errorText = ZipErrorText(&error);
-        zip_error_fini(&error);
+    zip_t* archive = OpenArchive(path, ZIP_RDONLY, errorText);
+    if (!archive)
         return false;
-    }
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     zip_uint64_t total = 0;
     bool ok = true;
@@ -137,16 +145,9 @@ bool Package::Write(const QString& path, QString& errorText)
             part->changed = false;
         }
     }
-    int code = 0;
-    zip_t* archive =
-        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        errorText = ZipErrorText(&error);
-        zip_error_fini(&error);
+    zip_t* archive = OpenArchive(path, ZIP_CREATE | ZIP_TRUNCATE, errorText);
+    if (!archive)
         return false;
-    }
     std::vector<QString> names{kContentTypes};
     for (const QString& name : order_) {
         if (name != kContentTypes && bytes_.count(name))
