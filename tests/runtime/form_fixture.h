@@ -50,7 +50,11 @@ class FormFixture;
 class FixtureInteraction : public FormInteraction {
 public:
     int ShowBox(QWidget* parent, const BoxRequest& box) override;
-    QString ChooseFile(QWidget*, const FileRequest&) override { return {}; }
+    QString ChooseFile(QWidget*, const FileRequest& request) override
+    {
+        fileRequests.append(request);
+        return {};
+    }
     bool OpenExternal(const QString&) override { return false; }
     std::optional<QString> EditText(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
@@ -64,7 +68,8 @@ public:
     int RunModalForm(QDialog& form) override;
 
     FormFixture* fixture = nullptr;
-    QStringList failures; // the error texts of the failed runs
+    QStringList failures;            // the error texts of the failed runs
+    QList<FileRequest> fileRequests; // the file dialogs asked for, all cancelled
 };
 
 class FormFixture {

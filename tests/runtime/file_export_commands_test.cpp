@@ -1,6 +1,7 @@
-// The export commands on a form: where export_table and export_wnd write a
-// grid's cells and control texts in the form's workbook, and how a picture
-// is fitted into a cell range.
+// The file and export commands on a form: the filters of the file dialogs,
+// where export_table and export_wnd write a grid's cells and control texts in
+// the form's workbook, and how a picture is fitted into a cell range. (Their
+// runs through zk_server are the step files of tests/demo/commands.)
 #include "runtime/commands/file_form.h"
 #include "runtime/workbook/xlsx_workbook.h"
 #include "tests/runtime/query_fixture.h"
@@ -59,6 +60,31 @@ TEST_F(ExportCommands, GridCellsAndControlTextsGoWhereTheCommandSays)
     EXPECT_EQ(Cell(1, 2), QStringLiteral("SO-001"));
     EXPECT_FALSE(Run(QStringLiteral("<export_wnd><cell wnd='1' target='0,2'/></export_wnd>")))
         << "no row 0";
+}
+
+TEST_F(ExportCommands, FileDialogsShowTheFiltersTheCommandAsksFor)
+{
+    struct Case {
+        const char* command;
+        const char* filter;
+    } cases[] = {
+        {"<select_file target_ids='1' values=''/>",
+         "All Files (*);;Excel2007 Files (*.xlsx);;Excel2003 Files (*.xls);;Txt Files (*.txt)"},
+        {"<select_file target_ids='1' values='pic'/>",
+         "All Files (*);;Pic Files (*.jpeg *.jpg *.png *.bmp)"},
+        {"<select_file target_ids='1' values='xls'/>", "All Files (*)"},
+        {"<upload><para_info select_table='c_file' is_new='1' max_size='1'/></upload>",
+         "All Files (*);;PDF Files (*.pdf);;JPG Files (*.jpg);;PNG Files (*.png);;EXCEL Files "
+         "(*.xlsx)"},
+    };
+    for (const Case& c : cases) {
+        f->interaction.fileRequests.clear();
+        EXPECT_FALSE(Run(QString::fromUtf8(c.command))) << "cancelled";
+        ASSERT_EQ(f->interaction.fileRequests.size(), 1) << c.command;
+        EXPECT_EQ(f->interaction.fileRequests[0].filter, QString::fromUtf8(c.filter));
+        EXPECT_EQ(f->interaction.fileRequests[0].caption, QStringLiteral("打开文件"));
+    }
+    EXPECT_EQ(Text(1), QStringLiteral("SO-001")) << "a cancelled dialog leaves the box";
 }
 
 TEST(ExportPictureFit, KeepsTheProportionsCentredInTheRangeInsetByTwoPoints)
