@@ -94,7 +94,9 @@ if [ "$MODE" = direct ]; then
   exit "$status"
 fi
 
-# zk_server picks a free port (--port 0) and prints the one it took.
+# zk_server picks a free port (--port 0) and prints the one it took. The file is there
+# before the server starts, so that reading it never races the server's start.
+: >"$work/zk_server.out"
 "$BIN/zk_server" --listen 127.0.0.1 --port 0 --key "$KEY" --db "$db" --files "$work/files" \
   --secret "$work/zk_server.secret" --log "$work/zk_server.log" >"$work/zk_server.out" &
 server_pid=$!
@@ -102,7 +104,7 @@ port=""
 for _ in $(seq 1 100); do
   port=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$work/zk_server.out" | head -n 1)
   [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/zk_server.log" >&2; exit 3; }
+  kill -0 "$server_pid" 2>/dev/null || { cat "$work/zk_server.log" >&2 || true; exit 3; }
   sleep 0.1
 done
 [ -n "$port" ] || { echo "run-steps: zk_server did not report its port" >&2; exit 3; }
