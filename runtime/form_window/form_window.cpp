@@ -333,7 +333,7 @@ void D_T1::RunInit()
     session.lastSql.clear();
     session.errorText.clear();
     if (session.EnsureOpen()) {
-        const bool ok = RunScript(*init, QString::fromUtf16(kInitEvent));
+        const bool ok = RunScript(*init, QString::fromUtf16(kInitEvent), 0);
         session.Close();
         SwitchToMainSession();
         if (!ok && !error_text.isEmpty()) {
@@ -429,9 +429,12 @@ std::optional<RowContext> D_T1::SelectedRow(const QString& reference) const
     return context;
 }
 
-void D_T1::AddUndoRow(CListCtrlEx* grid, int row, int oldKey)
+void D_T1::AddUndoRow(CListCtrlEx* grid, int row, int oldKey, int oldState)
 {
-    undo_rows.append(UndoRow{grid, row, oldKey});
+    for (const UndoRow& undo : undo_rows)
+        if (undo.grid == grid && undo.row == row)
+            return;
+    undo_rows.append(UndoRow{grid, row, oldKey, oldState});
 }
 
 void D_T1::AddUndoControl(int definitionId)

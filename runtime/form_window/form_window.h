@@ -58,12 +58,14 @@ struct FormPageState {
     QHash<int, QStringList> cached_pages;
 };
 
-// A grid row whose key a command assigned during the current run, and the key
-// it had before: a rolled-back run puts the old key back.
+// A grid row whose key or state a command changed during the current run, and
+// the key and state it had before: a rolled-back run puts both back, so that the
+// next save writes the row again.
 struct UndoRow {
     QPointer<CListCtrlEx> grid;
     int row = -1;
     int key = 0;
+    int state = 0;
 };
 
 // The row a command's `table_id` names: the grid (or tree list) and its
@@ -154,6 +156,8 @@ public:
     // The local text database over the program folder.
     CDbSession text_session;
     QString current_event;
+    // Window id of the control whose script runs (0 during INIT).
+    int current_control = 0;
     // The session's errorText: a failing session operation leaves its text
     // here by itself, a failing command writes its own. A command that fails
     // on text_session copies text_session.errorText here.
@@ -163,6 +167,9 @@ public:
     QString deleted_rows; // {{deleted_uid_0}}
     bool deleted_rows_used = false;
     QList<UndoRow> undo_rows;
+    // Deleted-row uids this run took off the list (reset_detail); a rolled-back
+    // run puts them back.
+    QString undo_deleted_rows;
     QList<int> undo_controls; // definition ids of controls given a new uid
     bool busy = false;
     bool log_run = false;
@@ -230,8 +237,9 @@ public:
     // no such grid or it has no selected row.
     std::optional<RowContext> SelectedRow(const QString& reference) const;
 
-    // Remember a key assignment of this run for the rollback.
-    void AddUndoRow(CListCtrlEx* grid, int row, int oldKey);
+    // Remember the key and state a row had before this run changed them, for the
+    // rollback (the first call for a row counts).
+    void AddUndoRow(CListCtrlEx* grid, int row, int oldKey, int oldState);
     void AddUndoControl(int definitionId);
 
     // The message boxes, through the application's interaction (the real
@@ -330,7 +338,7 @@ private:
     void StartTimer();
     void StopTimer();
     void SwitchToMainSession();
-    bool RunScript(const CXmlNode& event, const QString& eventName);
+    bool RunScript(const CXmlNode& event, const QString& eventName, int windowId);
     bool IsForbiddenRun(int definitionId);
     void RunDuringInit(int windowId, const CXmlNode& event, const QString& eventName);
     // Names the action the sessions' following statements belong to in the SQL trace

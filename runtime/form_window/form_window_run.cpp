@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <exception>
 
@@ -31,8 +32,13 @@ bool D_T1::HasEvent(int windowId, const QString& eventName) const
     return !EventElement(windowId, eventName)->IsNull();
 }
 
-bool D_T1::RunScript(const CXmlNode& event, const QString& eventName)
+bool D_T1::RunScript(const CXmlNode& event, const QString& eventName, int windowId)
 {
+    // A script another one sets off (sendmessage) names its own control while it
+    // runs; the outer one's comes back afterwards.
+    const int outerControl = current_control;
+    current_control = windowId;
+    const auto restore = qScopeGuard([this, outerControl] { current_control = outerControl; });
     // Handlers do not throw; should one do so all the same, the run ends as a
     // crash instead of taking the window down.
     try {
@@ -84,6 +90,11 @@ void D_T1::RunControlEvent(int windowId, const QString& eventName)
         server_mode = true;
         return;
     }
+    // What INIT and the grid's end-of-edit scripts changed ran without a
+    // transaction and stays: a rollback of this run must not undo it.
+    undo_rows.clear();
+    undo_controls.clear();
+    undo_deleted_rows.clear();
     session.BeginTrans();
     busy = true;
     crashed_ = false;
@@ -99,7 +110,7 @@ void D_T1::RunControlEvent(int windowId, const QString& eventName)
             session.Execute(RunLogStatement(menu_uid, State().userid, windowTitle(),
                                             ControlWindowText(registry_.Find(windowId)),
                                             State().user_id, definitionId));
-        ok = RunScript(*event, eventName);
+        ok = RunScript(*event, eventName, windowId);
     }
     if (!alive)
         return;
@@ -130,7 +141,7 @@ void D_T1::RunDuringInit(int windowId, const CXmlNode& event, const QString& eve
     busy = true;
     crashed_ = false;
     QPointer<D_T1> alive(this);
-    const bool ok = RunScript(event, eventName);
+    const bool ok = RunScript(event, eventName, windowId);
     if (!alive)
         return;
     busy = false;
@@ -160,14 +171,23 @@ void D_T1::FinishRun(bool& ok)
         const QString error = error_text;
         session.RollbackTrans();
         error_text = error;
-        for (const UndoRow& undo : undo_rows)
-            if (undo.grid && undo.row >= 0 && undo.row < undo.grid->RowCount())
+        for (const UndoRow& undo : undo_rows) {
+            if (undo.grid && undo.row >= 0 && undo.row < undo.grid->RowCount()) {
                 undo.grid->SetRowKey(undo.row, undo.key);
+                undo.grid->SetRowState(undo.row, undo.state);
+            }
+        }
         for (int id : undo_controls)
             SetControlText(Control(id), QStringLiteral("0"));
+        // The deletions of the list were rolled back with everything else: the
+        // next save must run them again.
+        if (!undo_deleted_rows.isEmpty())
+            deleted_rows = deleted_rows.isEmpty() ? undo_deleted_rows
+                                                  : undo_deleted_rows + u',' + deleted_rows;
     }
     undo_rows.clear();
     undo_controls.clear();
+    undo_deleted_rows.clear();
     deleted_rows_used = false;
     busy = false;
     const QString error = error_text;
@@ -200,7 +220,7 @@ bool D_T1::RunEventScript(int windowId, const QString& eventName)
         return false;
     CommitGridEdits();
     const SqlTraceAction outer = TraceAction(windowId, eventName);
-    const bool ok = RunScript(*event, eventName);
+    const bool ok = RunScript(*event, eventName, windowId);
     RestoreTraceAction(outer);
     // A script run by itself (RCLICK) opens its pop-ups at once; one run inside an
     // action or INIT leaves them to the end of that.

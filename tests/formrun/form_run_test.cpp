@@ -40,7 +40,9 @@ protected:
             "INSERT INTO t_item(uid_0,name_0,note_0) VALUES(1,'螺栓',NULL),(2,'螺母','b'),"
             "(3,'垫圈','c');"
             "CREATE TABLE t_class(uid_0 INTEGER PRIMARY KEY, pUid_0 INTEGER, name_0 TEXT);"
-            "INSERT INTO t_class VALUES(1,0,'五金'),(2,1,'紧固件'),(3,0,'电子')")))
+            "INSERT INTO t_class VALUES(1,0,'五金'),(2,1,'紧固件'),(3,0,'电子');"
+            "CREATE TABLE t_line(uid_0 INTEGER PRIMARY KEY AUTOINCREMENT, order_uid_0 INTEGER, "
+            "item_uid_0 INTEGER, qty_1 INTEGER)")))
             << db.errorText.toStdString();
         db.Close();
     }
@@ -154,6 +156,27 @@ expect sql "SELECT name_0 FROM t_item ORDER BY uid_0" "螺母\n垫圈"
     // database keeps its own name; the grid showed the edit.
     EXPECT_EQ(Value(QStringLiteral("SELECT note_0 FROM t_item WHERE uid_0=3")),
               QStringLiteral("c+"));
+}
+
+// A save whose third line fails is rolled back whole: the two lines before it
+// are new again, so the corrected save writes every line exactly once. The
+// form copies the items as new lines (reset_detail) when it opens.
+TEST_F(FormRunTest, ARolledBackDetailSaveWritesEveryLineOnceWhenRepeated)
+{
+    const Outcome run =
+        RunSteps(QStringLiteral(R"(expect rows 20 3
+edit 20 3 2 "铁钉"
+click 6
+expect error "表格第3行,第2列（物料）,铁钉对应基础数据异常"
+expect sql "SELECT count(*) FROM t_line" "0"
+edit 20 3 2 "垫圈"
+click 6
+expect sql "SELECT order_uid_0,item_uid_0,qty_1 FROM t_line ORDER BY uid_0" "7\t1\t1\n7\t2\t2\n7\t3\t3"
+click 6
+expect sql "SELECT count(*) FROM t_line" "3"
+)"),
+                 {}, {SourceDir() + QStringLiteral("/formrun/fixtures/detail_save_form.xml")});
+    EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
 }
 
 TEST_F(FormRunTest, AFailingExpectGivesExitOneAndAClearLine)

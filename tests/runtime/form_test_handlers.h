@@ -55,7 +55,7 @@ inline bool ExecHandler(const CXmlNode& e, D_T1& form)
 inline bool AssignKeysHandler(const CXmlNode& e, D_T1& form)
 {
     if (CListCtrlEx* grid = form.FindGrid(Attr(e, "table_id")); grid && grid->RowCount() > 0) {
-        form.AddUndoRow(grid, 0, grid->RowKey(0));
+        form.AddUndoRow(grid, 0, grid->RowKey(0), grid->RowState(0));
         grid->SetRowKey(0, Attr(e, "key").toInt());
     }
     const int uidId = Attr(e, "uid_id").toInt();
