@@ -40,12 +40,19 @@ void ScriptInteraction::QueueFile(int line, const QString& path)
     files_.append(Queued{line, path});
 }
 
+void ScriptInteraction::QueueMenuChoice(int line, const QString& item)
+{
+    menuChoices_.append(Queued{line, item});
+}
+
 QList<int> ScriptInteraction::UnusedAnswers() const
 {
-    QList<int> lines;
+    QList<int> lines = unmatchedChoices_;
     for (const Queued& queued : answers_)
         lines.append(queued.line);
     for (const Queued& queued : files_)
+        lines.append(queued.line);
+    for (const Queued& queued : menuChoices_)
         lines.append(queued.line);
     std::sort(lines.begin(), lines.end());
     return lines;
@@ -125,6 +132,36 @@ std::optional<QColor> ScriptInteraction::PickColour(QWidget*, const QColor& init
 bool ScriptInteraction::RunDialog(QDialog& dialog)
 {
     return Confirmed(QStringLiteral("dialog"), dialog.windowTitle());
+}
+
+int ScriptInteraction::ChooseMenuItem(QWidget*, const MenuRequest& menu)
+{
+    QStringList shown;
+    for (const MenuItem& item : menu.items)
+        shown.append(item.separator ? QStringLiteral("-")
+                                    : (item.enabled ? item.text : u'(' + item.text + u')'));
+    const QString line = QStringLiteral("menu [%1] -> ").arg(Transcript::OneLine(shown.join(u'|')));
+    if (menuChoices_.isEmpty()) {
+        out_.Line(line + QStringLiteral("dismissed ") + kNoAnswer);
+        return -1;
+    }
+    const Queued choice = menuChoices_.takeFirst();
+    if (choice.text.isEmpty()) {
+        out_.Line(line + QStringLiteral("dismissed"));
+        return -1;
+    }
+    // As a person can: only an enabled item is chosen.
+    for (qsizetype i = 0; i < menu.items.size(); ++i) {
+        const MenuItem& item = menu.items[i];
+        if (!item.separator && item.enabled && item.text == choice.text) {
+            out_.Line(line + Transcript::OneLine(choice.text));
+            return int(i);
+        }
+    }
+    out_.Line(line + QStringLiteral("dismissed: no enabled item ") +
+              Transcript::OneLine(choice.text));
+    unmatchedChoices_.append(choice.line);
+    return -1;
 }
 
 bool ScriptInteraction::RedirectPrintJob(QPrinter& printer, const QString&, bool)

@@ -28,7 +28,10 @@ public:
     void QueueAnswer(int line, const QString& answer);
     // The path for the next file dialog; empty cancels it.
     void QueueFile(int line, const QString& path);
-    // Line numbers of answers and files no question or dialog took.
+    // The item text to choose in the next pop-up menu; empty dismisses it.
+    void QueueMenuChoice(int line, const QString& item);
+    // Line numbers of answers, files and menu choices no question, dialog or
+    // menu took (a menu choice naming no enabled item of its menu counts too).
     QList<int> UnusedAnswers() const;
 
     // Starts a new action: the boxes, the failure and the print jobs of the
@@ -54,6 +57,7 @@ public:
     std::optional<QString> EditText(QWidget* parent, const QString& text) override;
     std::optional<QColor> PickColour(QWidget* parent, const QColor& initial) override;
     bool RunDialog(QDialog& dialog) override;
+    int ChooseMenuItem(QWidget* parent, const MenuRequest& menu) override;
     bool RedirectPrintJob(QPrinter& printer, const QString& title, bool preview) override;
     void RunFailed(QWidget* form, const QString& errorText, const QString& errorDetail) override;
     int RunModalForm(QDialog& form) override;
@@ -72,6 +76,8 @@ private:
     QString printFolder_;
     QList<Queued> answers_;
     QList<Queued> files_;
+    QList<Queued> menuChoices_;
+    QList<int> unmatchedChoices_;
     QList<BoxRequest> boxes_;
     std::optional<QString> failure_;
     QStringList printed_;

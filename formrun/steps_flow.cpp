@@ -1,4 +1,4 @@
-// The steps around the form's actions: answer, file, wait, snapshot, close.
+// The steps around the form's actions: answer, file, menu, wait, snapshot, close.
 
 #include "formrun/form_runner.h"
 #include "formrun/script_interaction.h"
@@ -23,6 +23,12 @@ StepResult Answer(FormRunner& runner, const Step& step)
 StepResult File(FormRunner& runner, const Step& step)
 {
     runner.Interaction().QueueFile(step.line, step.args[0]);
+    return StepResult::Ok();
+}
+
+StepResult Menu(FormRunner& runner, const Step& step)
+{
+    runner.Interaction().QueueMenuChoice(step.line, step.args[0]);
     return StepResult::Ok();
 }
 
@@ -70,6 +76,7 @@ std::vector<StepSpec> FlowSteps()
          R::Other,
          QStringLiteral("answer yes|no|ok|cancel")},
         {QStringLiteral("file"), {A::Text}, {}, File, R::Other, QStringLiteral("file \"PATH\"")},
+        {QStringLiteral("menu"), {A::Text}, {}, Menu, R::Other, QStringLiteral("menu \"ITEM\"")},
         {QStringLiteral("wait"), {A::Number}, {}, Wait, R::Other, QStringLiteral("wait MS")},
         {QStringLiteral("snapshot"),
          {A::Reference, A::Text},

@@ -27,6 +27,7 @@ public:
     std::optional<QString> EditText(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
     bool RunDialog(QDialog&) override { return false; }
+    int ChooseMenuItem(QWidget*, const zk::MenuRequest&) override { return -1; }
     bool RedirectPrintJob(QPrinter&, const QString&, bool) override { return false; }
     void RunFailed(QWidget*, const QString&, const QString&) override {}
 };

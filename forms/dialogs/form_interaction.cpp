@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace zk {
@@ -60,6 +61,20 @@ std::optional<QColor> DesktopInteraction::PickColour(QWidget* parent, const QCol
 bool DesktopInteraction::RunDialog(QDialog& dialog)
 {
     return dialog.exec() == QDialog::Accepted;
+}
+
+int DesktopInteraction::ChooseMenuItem(QWidget* parent, const MenuRequest& request)
+{
+    QMenu menu(parent);
+    QList<QAction*> actions;
+    for (const MenuItem& item : request.items) {
+        QAction* action =
+            item.separator ? menu.addSeparator() : menu.addAction(item.icon, item.text);
+        action->setEnabled(item.enabled);
+        actions.append(action);
+    }
+    QAction* chosen = menu.exec(request.position);
+    return chosen ? int(actions.indexOf(chosen)) : -1;
 }
 
 bool DesktopInteraction::RedirectPrintJob(QPrinter&, const QString&, bool)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -37,6 +40,19 @@ struct FileRequest {
     QString filter;    // "Excel (*.xlsx);;所有文件 (*.*)", empty: every file
 };
 
+// One pop-up menu: its items in order (a separator is an item of its own) and
+// where it opens, in global coordinates.
+struct MenuItem {
+    QString text;
+    bool enabled = true;
+    bool separator = false;
+    QIcon icon; // shown as the item's check mark
+};
+struct MenuRequest {
+    QList<MenuItem> items;
+    QPoint position;
+};
+
 class FormInteraction {
 public:
     virtual ~FormInteraction() = default;
@@ -57,6 +73,8 @@ public:
     // dialogs): true when it was confirmed. The desktop runs it; a script
     // answers for it, and the dialog keeps what it was given.
     virtual bool RunDialog(QDialog& dialog) = 0;
+    // A pop-up menu: the index of the chosen item, or -1 when it was dismissed.
+    virtual int ChooseMenuItem(QWidget* parent, const MenuRequest& menu) = 0;
     // A print job (or a preview, `preview`) is about to go to `printer`. True
     // when this call has routed it elsewhere (a file): the caller then prints
     // into `printer` at once, without a print dialog or a preview window.
@@ -81,6 +99,7 @@ public:
     std::optional<QString> EditText(QWidget* parent, const QString& text) override;
     std::optional<QColor> PickColour(QWidget* parent, const QColor& initial) override;
     bool RunDialog(QDialog& dialog) override;
+    int ChooseMenuItem(QWidget* parent, const MenuRequest& menu) override;
     bool RedirectPrintJob(QPrinter& printer, const QString& title, bool preview) override;
     void RunFailed(QWidget* form, const QString& errorText, const QString& errorDetail) override;
 };

@@ -3,6 +3,7 @@
 #include "runtime/commands/command_registry.h"
 #include "runtime/commands/export_commands.h"
 #include "runtime/commands/file_commands.h"
+#include "runtime/commands/grid_control_commands.h"
 #include "runtime/commands/query_commands.h"
 #include "runtime/commands/record_save_commands.h"
 #include "runtime/commands/web_dialog_commands.h"
@@ -33,6 +34,8 @@ bool AttachAllCommandFamilies(CommandRegistry& registry, QString* errorText)
     // One line a family, as its file under runtime/commands/ lands:
     AttachFamily(registry, CommandFamily::query, QueryHandlerBindings(), ok, errorText);
     AttachFamily(registry, CommandFamily::record_save, RecordSaveHandlerBindings(), ok, errorText);
+    AttachFamily(registry, CommandFamily::grid_control, GridControlHandlerBindings(), ok,
+                 errorText);
     AttachFamily(registry, CommandFamily::web_dialog_navigation, WebDialogHandlerBindings(), ok,
                  errorText);
     AttachFamily(registry, CommandFamily::file_picture, FilePictureHandlerBindings(), ok,

@@ -40,26 +40,30 @@ void D_T1::OnCellEdited(int gridWindowId, int row, int column)
     // The column's script is found by its position: col[@id = column + 1].
     const CXmlNodePtr endEdit = html->SelectSingleNode(
         GridColumnEndEditPathInForm(gridWindowId - kWindowIdBase, column + 1));
-    if (endEdit->IsNull())
-        return;
-    // While an action runs, the session and its transaction are that run's.
-    if (busy)
-        return;
-    TraceAction(gridWindowId, QStringLiteral("ENDEDIT"));
-    if (!session.EnsureOpen())
-        return;
-    bool ok = true;
-    const CXmlNodesPtr commands = endEdit->GetChildren();
-    for (int i = 0; ok && i < commands->GetCount(); ++i)
-        ok = RunEndEditCommand(*commands->GetItem(i), *grid, row);
-    session.Close();
-    SwitchToMainSession();
-    if (!ok) {
-        ShowBox(kEndEditIncomplete, texts::kCaption);
-        return;
+    if (!endEdit->IsNull()) {
+        // While an action runs, the session and its transaction are that run's.
+        if (busy)
+            return;
+        TraceAction(gridWindowId, QStringLiteral("ENDEDIT"));
+        if (!session.EnsureOpen())
+            return;
+        bool ok = true;
+        const CXmlNodesPtr commands = endEdit->GetChildren();
+        for (int i = 0; ok && i < commands->GetCount(); ++i)
+            ok = RunEndEditCommand(*commands->GetItem(i), *grid, row);
+        session.Close();
+        SwitchToMainSession();
+        if (!ok) {
+            ShowBox(kEndEditIncomplete, texts::kCaption);
+            return;
+        }
     }
-    RunFormCommand(*this, QStringLiteral("sum_table_col"), QStringLiteral("target_ids"),
-                   QString::number(gridWindowId - kWindowIdBase));
+    // A changed cell changes the column totals and may change the row's colour,
+    // whether the column has a script or not: a total that ignored a typed
+    // amount would be wrong.
+    const QString gridId = QString::number(gridWindowId - kWindowIdBase);
+    RunFormCommand(*this, QStringLiteral("sum_table_col"), QStringLiteral("target_ids"), gridId);
+    RunFormCommand(*this, QStringLiteral("set_row_color"), QStringLiteral("table_id"), gridId);
 }
 
 bool D_T1::RunEndEditCommand(const CXmlNode& command, CListCtrlEx& grid, int row)

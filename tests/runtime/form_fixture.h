@@ -59,6 +59,13 @@ public:
     std::optional<QString> EditText(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
     bool RunDialog(QDialog&) override { return false; }
+    // The menu answers with the item `menuAnswer` names (-1 dismisses it); the
+    // request is kept for the test to look at.
+    int ChooseMenuItem(QWidget*, const MenuRequest& menu) override
+    {
+        menus.append(menu);
+        return menuAnswer;
+    }
     bool RedirectPrintJob(QPrinter&, const QString&, bool) override { return false; }
     void RunFailed(QWidget*, const QString& errorText, const QString&) override
     {
@@ -70,6 +77,8 @@ public:
     FormFixture* fixture = nullptr;
     QStringList failures;            // the error texts of the failed runs
     QList<FileRequest> fileRequests; // the file dialogs asked for, all cancelled
+    QList<MenuRequest> menus;
+    int menuAnswer = -1;
 };
 
 class FormFixture {
