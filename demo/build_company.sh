@@ -38,10 +38,10 @@ done < "$DEMO/menu.txt"
 admin exec "UPDATE c_app SET userCount_0='91' WHERE uid_0=2" >/dev/null
 
 # The administrator sees everything; his favourites are the daily work.
-admin exec "UPDATE c_user SET auth_0='1,11,12,2,21,23,231,232,3,31,4,41,9,91,92', auth1_0='21,31' WHERE uid_0=1" >/dev/null
+admin exec "UPDATE c_user SET auth_0='1,11,12,2,21,22,23,231,232,3,31,4,41,9,91,92', auth1_0='21,31' WHERE uid_0=1" >/dev/null
 # A sales clerk (group 2): no system menus, and some buttons forbidden.
 admin user add --id zhang --name "张店员" --password 123456 --group 2 \
-  --auth "1,11,12,2,21,23,231,3,31" >/dev/null
+  --auth "1,11,12,2,21,22,23,231,3,31" >/dev/null
 admin exec "UPDATE c_user SET auth1_0='11,21' WHERE id_0='zhang'" >/dev/null
 # Button rights: state -1 disables the button for the group, -2 also hides it.
 admin exec "INSERT INTO c_menu_button(uid_0,menu_uid_0,button_id_0,value_0,sta_0) VALUES

@@ -312,6 +312,17 @@ private:
 
     void AnswerModal()
     {
+        // A pop-up menu (the `menu` command) is pictured and dismissed, as a person
+        // who only looks would do.
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && !answering_) {
+            answering_ = true;
+            Pump(150);
+            Shoot(popup, (current_.isEmpty() ? QStringLiteral("menu") : current_) +
+                             QStringLiteral("-menu"));
+            popup->close();
+            answering_ = false;
+            return;
+        }
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!box || answering_)
             return;
