@@ -2,8 +2,8 @@
 // building the same widgets from an equivalent .ui file and showing them.
 
 #include "bench/harness/bench_harness.h"
+#include "bench/harness/silent_interaction.h"
 #include "forms/controls/control_font.h"
-#include "forms/dialogs/form_interaction.h"
 #include "runtime/commands/command_registry.h"
 #include "runtime/definition/form_cache.h"
 #include "runtime/form_window/form_window.h"
@@ -18,19 +18,7 @@
 
 namespace {
 
-// No form of the benchmark shows a box; should one do so, nothing waits for it.
-class SilentInteraction : public zk::FormInteraction {
-public:
-    int ShowBox(QWidget*, const zk::BoxRequest&) override { return 1; }
-    QString ChooseFile(QWidget*, const zk::FileRequest&) override { return {}; }
-    bool OpenExternal(const QString&) override { return false; }
-    std::optional<QString> EditText(QWidget*, const QString&) override { return std::nullopt; }
-    std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
-    bool RunDialog(QDialog&) override { return false; }
-    int ChooseMenuItem(QWidget*, const zk::MenuRequest&) override { return -1; }
-    bool RedirectPrintJob(QPrinter&, const QString&, bool) override { return false; }
-    void RunFailed(QWidget*, const QString&, const QString&) override {}
-};
+using zk::bench::SilentInteraction;
 
 // 300 controls in rows of six, the kinds in the proportions of the test
 // fixtures' business forms: of every 20 controls 6 labels, 5 edit boxes, 5

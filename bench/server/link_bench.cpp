@@ -5,24 +5,18 @@
 //  * with the server on PostgreSQL, the same QueryTable against fetching the rows with
 //    libpq in a plain loop (names, then every value as a QString).
 #include "bench/harness/bench_harness.h"
-#include "data/link/app_handshake.h"
-#include "data/link/link_protocol.h"
+#include "bench/server/bench_server.h"
 #include "data/link/server_context.h"
-#include "data/link/zk_socket.h"
 #include "data/session/db_session.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <libpq-fe.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -33,46 +27,8 @@ namespace {
 
 constexpr int kRows = 100000;
 const QString kQuery = QStringLiteral("SELECT * FROM big ORDER BY uid_0");
-const QString kKey = QStringLiteral("bench");
 
-// One zk_server process on a free port, ended with SIGTERM.
-class Server {
-public:
-    bool Start(const QString& db, const QTemporaryDir& dir)
-    {
-        process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/zk_server"),
-                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--key"),
-                        kKey, QStringLiteral("--db"), db, QStringLiteral("--files"),
-                        dir.filePath(QStringLiteral("files")), QStringLiteral("--secret"),
-                        dir.filePath(QStringLiteral("secret")), QStringLiteral("--log"),
-                        dir.filePath(QStringLiteral("log"))});
-        QByteArray line;
-        while (!line.contains('\n') && process_.waitForReadyRead(20000))
-            line += process_.readAllStandardOutput();
-        static const QRegularExpression listening(QStringLiteral("^listening on .+:(\\d+)"));
-        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(line));
-        if (!match.hasMatch())
-            return false;
-        port_ = match.captured(1).toInt();
-        zk::CZkSocket socket;
-        return zk::InitHandshake(socket, QStringLiteral("127.0.0.1"), port_,
-                                 zk::link::kInitPrefix + kKey, token_) &&
-               !token_.isEmpty();
-    }
-    ~Server()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            ::kill(pid_t(process_.processId()), SIGTERM);
-            process_.waitForFinished(30000);
-        }
-    }
-    zk::ServerContext Context() const { return {QStringLiteral("127.0.0.1"), port_, token_}; }
-
-private:
-    QProcess process_;
-    int port_ = 0;
-    QString token_;
-};
+using Server = zk::bench::BenchServer;
 
 bool Fill(zk::CDbSession& session)
 {
@@ -181,25 +137,6 @@ bool PlainLoop(PGconn* connection, QStringList& names, QStringList& values)
     return true;
 }
 
-// key=value pairs of ZK_TEST_PG for libpq.
-QString LibpqConnection(const QString& text)
-{
-    QStringList parts;
-    for (const QString& pair : text.split(u';', Qt::SkipEmptyParts)) {
-        const QString key = pair.section(u'=', 0, 0).trimmed().toLower();
-        const QString value = pair.section(u'=', 1).trimmed();
-        if (key == u"host" || key == u"port")
-            parts.append(key + u'=' + value);
-        else if (key == u"database")
-            parts.append(QStringLiteral("dbname=") + value);
-        else if (key == u"user id")
-            parts.append(QStringLiteral("user=") + value);
-        else if (key == u"password")
-            parts.append(QStringLiteral("password=") + value);
-    }
-    return parts.join(u' ');
-}
-
 int BenchSqlite(const QTemporaryDir& dir)
 {
     const QString db =
@@ -236,52 +173,31 @@ int BenchPostgres(const QTemporaryDir& dir)
         std::printf("skipped link_querytable_vs_libpq: ZK_TEST_PG is not set\n");
         return 0;
     }
-    PGconn* connection = PQconnectdb(LibpqConnection(pg).toUtf8().constData());
-    const QString schema =
-        QStringLiteral("zk_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    if (PQstatus(connection) != CONNECTION_OK) {
-        std::fprintf(stderr, "libpq: %s", PQerrorMessage(connection));
-        PQfinish(connection);
-        return 1;
-    }
-    auto run = [&](const QString& sql) {
-        PGresult* result = PQexec(connection, sql.toUtf8().constData());
-        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-        PQclear(result);
-        return ok;
-    };
-    int status = 1;
-    if (run(QStringLiteral("CREATE SCHEMA ") + schema) &&
-        run(QStringLiteral("SET search_path TO ") + schema)) {
-        const QString db = pg + QStringLiteral(";Schema=") + schema;
+    return zk::bench::RunOnScratchSchema(pg, [&](PGconn* connection, const QString& db) {
         zk::CDbSession direct;
         direct.SetConnectionString(db);
         Server server;
-        if (direct.Open() && Fill(direct) && server.Start(db, dir)) {
-            const zk::ScopedServerContext context([&] { return server.Context(); });
-            zk::CDbSession linked;
-            linked.UseServer();
-            QStringList names, values, plainNames, plainValues;
-            if (linked.Open() && linked.QueryTable(kQuery, names, values) &&
-                PlainLoop(connection, plainNames, plainValues) && names == plainNames &&
-                values == plainValues) {
-                zk::bench::Report(
-                    "link_querytable_vs_libpq",
-                    QueryTableRatio(linked, [&](QStringList& n,
-                                                QStringList& v) { PlainLoop(connection, n, v); }),
-                    "<=1.5");
-                status = 0;
-            } else {
-                std::fprintf(stderr, "the link and libpq disagree\n");
-            }
-        } else {
+        if (!direct.Open() || !Fill(direct) || !server.Start(db, dir)) {
             std::fprintf(stderr, "could not set up the PostgreSQL server\n");
+            return 1;
         }
-    }
-    run(QStringLiteral("SET client_min_messages TO warning"));
-    run(QStringLiteral("DROP SCHEMA IF EXISTS ") + schema + QStringLiteral(" CASCADE"));
-    PQfinish(connection);
-    return status;
+        const zk::ScopedServerContext context([&] { return server.Context(); });
+        zk::CDbSession linked;
+        linked.UseServer();
+        QStringList names, values, plainNames, plainValues;
+        if (!linked.Open() || !linked.QueryTable(kQuery, names, values) ||
+            !PlainLoop(connection, plainNames, plainValues) || names != plainNames ||
+            values != plainValues) {
+            std::fprintf(stderr, "the link and libpq disagree\n");
+            return 1;
+        }
+        zk::bench::Report(
+            "link_querytable_vs_libpq",
+            QueryTableRatio(linked,
+                            [&](QStringList& n, QStringList& v) { PlainLoop(connection, n, v); }),
+            "<=1.5");
+        return 0;
+    });
 }
 
 } // namespace
