@@ -91,6 +91,7 @@ vendor_out="$HOME_DIR/zk_vendor.out"
 vendor_pid=$!
 vendor_port=$(port_of zk_vendor "$vendor_pid" "$vendor_out" "$HOME_DIR/zk_vendor.log")
 echo "demo: zk_vendor listens on 127.0.0.1:$vendor_port (requests in $HOME_DIR/zk_vendor.log)"
+echo "demo: 销售开单's 联网查询 reaches it with 查询地址 http://127.0.0.1:$vendor_port/help/help.aspx?s=dh"
 
 cat >"$HOME_DIR/cfg.ini" <<INI
 [SERVER]
