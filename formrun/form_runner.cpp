@@ -117,20 +117,20 @@ int FormRunner::Play(const QList<Step>& steps)
 
 void FormRunner::RunStep(const Step& step)
 {
-    const StepSpec& spec = *step.spec;
+    const StepEntry& entry = *step.entry;
     StepResult result;
-    if (spec.role == StepSpec::Role::Drive && !Form()) {
+    if (entry.role == StepEntry::Role::Drive && !Form()) {
         result = StepResult::Fail(kClosed);
     } else {
-        if (spec.role == StepSpec::Role::Drive)
+        if (entry.role == StepEntry::Role::Drive)
             interaction_.BeginAction();
-        result = spec.run(*this, step);
-        if (spec.role == StepSpec::Role::Drive)
+        result = entry.run(*this, step);
+        if (entry.role == StepEntry::Role::Drive)
             Settle();
     }
     if (result.ok) {
         out_.Passed(step);
-        if (spec.role == StepSpec::Role::Expect)
+        if (entry.role == StepEntry::Role::Expect)
             ++passed_;
     } else {
         out_.Failed(step, result.found);

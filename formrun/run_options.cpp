@@ -117,8 +117,8 @@ QString UsageText()
         "failed, 2 bad command line or step file, 3 the form could not be opened.\n"
         "\n"
         "Steps (one a line; texts in double quotes with \\\" \\\\ \\n \\r \\t; # comments):\n");
-    for (const StepSpec& spec : StepVocabulary())
-        text += QStringLiteral("  ") + spec.usage + u'\n';
+    for (const StepEntry& entry : StepVocabulary())
+        text += QStringLiteral("  ") + entry.usage + u'\n';
     return text;
 }
 

@@ -44,7 +44,7 @@ bool IsNumber(const QString& word)
 }
 
 // Why `token` does not fit `kind`; empty when it does.
-QString Mismatch(const Token& token, ArgKind kind, const StepSpec& spec)
+QString Mismatch(const Token& token, ArgKind kind, const StepEntry& entry)
 {
     const QString shown = token.quoted ? QuoteText(token.text) : token.text;
     if (kind == ArgKind::Text)
@@ -60,12 +60,12 @@ QString Mismatch(const Token& token, ArgKind kind, const StepSpec& spec)
     case ArgKind::Numbers:
         return IsNumber(token.text) ? QString() : QStringLiteral("%1 不是整数").arg(shown);
     case ArgKind::Choice:
-        if (spec.choices.contains(token.text))
+        if (entry.choices.contains(token.text))
             return {};
         // A long list (the key names) is better read in the usage line.
-        return spec.choices.size() > 8
+        return entry.choices.size() > 8
                    ? QStringLiteral("%1 不是可用的名称").arg(shown)
-                   : QStringLiteral("%1 应为 %2 之一").arg(shown, spec.choices.join(u'|'));
+                   : QStringLiteral("%1 应为 %2 之一").arg(shown, entry.choices.join(u'|'));
     case ArgKind::Text:
         break;
     }
@@ -85,20 +85,20 @@ QString ReadStep(const QList<Token>& tokens, Step& step)
         name += u' ' + tokens[1].text;
         first = 2;
     }
-    step.spec = FindStep(name);
-    if (!step.spec)
+    step.entry = FindStep(name);
+    if (!step.entry)
         return QStringLiteral("未知的步骤 \"%1\"").arg(name);
-    const std::vector<ArgKind>& kinds = step.spec->args;
+    const std::vector<ArgKind>& kinds = step.entry->args;
     const qsizetype given = tokens.size() - first;
     const bool rest = !kinds.empty() && kinds.back() == ArgKind::Numbers;
     const qsizetype wanted = qsizetype(kinds.size());
     if (rest ? given < wanted : given != wanted)
-        return QStringLiteral("参数个数不对，应写作: %1").arg(step.spec->usage);
+        return QStringLiteral("参数个数不对，应写作: %1").arg(step.entry->usage);
     for (qsizetype i = 0; i < given; ++i) {
         const ArgKind kind = kinds[size_t(std::min(i, wanted - 1))];
-        const QString problem = Mismatch(tokens[first + i], kind, *step.spec);
+        const QString problem = Mismatch(tokens[first + i], kind, *step.entry);
         if (!problem.isEmpty())
-            return problem + QStringLiteral("；应写作: ") + step.spec->usage;
+            return problem + QStringLiteral("；应写作: ") + step.entry->usage;
         step.args.append(tokens[first + i].text);
     }
     QStringList shown;

@@ -13,7 +13,7 @@
 
 namespace zk::formrun {
 
-struct StepSpec;
+struct StepEntry;
 
 // One word of a line. `quoted` tells a text in quotes from a bare word (a
 // reference or a number is never quoted).
@@ -27,7 +27,7 @@ struct Token {
 struct Step {
     int line = 0;
     QString source;
-    const StepSpec* spec = nullptr;
+    const StepEntry* entry = nullptr;
     QStringList args;
 };
 

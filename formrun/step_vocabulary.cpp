@@ -2,12 +2,12 @@
 
 namespace zk::formrun {
 
-const std::vector<StepSpec>& StepVocabulary()
+const std::vector<StepEntry>& StepVocabulary()
 {
-    static const std::vector<StepSpec> vocabulary = [] {
-        std::vector<StepSpec> all;
-        for (std::vector<StepSpec> (*family)() : {InputSteps, GridSteps, FlowSteps, ExpectSteps}) {
-            std::vector<StepSpec> steps = family();
+    static const std::vector<StepEntry> vocabulary = [] {
+        std::vector<StepEntry> all;
+        for (std::vector<StepEntry> (*family)() : {InputSteps, GridSteps, FlowSteps, ExpectSteps}) {
+            std::vector<StepEntry> steps = family();
             all.insert(all.end(), steps.begin(), steps.end());
         }
         return all;
@@ -15,11 +15,11 @@ const std::vector<StepSpec>& StepVocabulary()
     return vocabulary;
 }
 
-const StepSpec* FindStep(const QString& name)
+const StepEntry* FindStep(const QString& name)
 {
-    for (const StepSpec& spec : StepVocabulary())
-        if (spec.name == name)
-            return &spec;
+    for (const StepEntry& entry : StepVocabulary())
+        if (entry.name == name)
+            return &entry;
     return nullptr;
 }
 

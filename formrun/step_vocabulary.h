@@ -34,7 +34,7 @@ struct StepResult {
 
 using StepFunction = StepResult (*)(FormRunner& runner, const Step& step);
 
-struct StepSpec {
+struct StepEntry {
     QString name; // "type", "expect text"
     std::vector<ArgKind> args;
     QStringList choices; // the words an ArgKind::Choice accepts
@@ -49,15 +49,15 @@ struct StepSpec {
 };
 
 // Every step kind, in the order of the help text.
-const std::vector<StepSpec>& StepVocabulary();
+const std::vector<StepEntry>& StepVocabulary();
 // The entry of a name ("type", "expect text"), or null.
-const StepSpec* FindStep(const QString& name);
+const StepEntry* FindStep(const QString& name);
 
 // The families' tables (steps_*.cpp).
-std::vector<StepSpec> InputSteps();
-std::vector<StepSpec> GridSteps();
-std::vector<StepSpec> FlowSteps();
-std::vector<StepSpec> ExpectSteps();
+std::vector<StepEntry> InputSteps();
+std::vector<StepEntry> GridSteps();
+std::vector<StepEntry> FlowSteps();
+std::vector<StepEntry> ExpectSteps();
 
 // The key names `key` accepts.
 QStringList KeyNames();

@@ -195,10 +195,10 @@ StepResult PictureShown(FormRunner& runner, const Step& step)
 
 } // namespace
 
-std::vector<StepSpec> ExpectSteps()
+std::vector<StepEntry> ExpectSteps()
 {
     using A = ArgKind;
-    using R = StepSpec::Role;
+    using R = StepEntry::Role;
     const QStringList yesNo{QStringLiteral("yes"), QStringLiteral("no")};
     const QStringList onOff{QStringLiteral("on"), QStringLiteral("off")};
     return {

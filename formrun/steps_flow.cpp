@@ -63,10 +63,10 @@ StepResult Close(FormRunner& runner, const Step&)
 
 } // namespace
 
-std::vector<StepSpec> FlowSteps()
+std::vector<StepEntry> FlowSteps()
 {
     using A = ArgKind;
-    using R = StepSpec::Role;
+    using R = StepEntry::Role;
     return {
         {QStringLiteral("answer"),
          {A::Choice},

@@ -145,10 +145,10 @@ StepResult Dump(FormRunner& runner, const Step& step)
 
 } // namespace
 
-std::vector<StepSpec> GridSteps()
+std::vector<StepEntry> GridSteps()
 {
     using A = ArgKind;
-    using R = StepSpec::Role;
+    using R = StepEntry::Role;
     return {
         {QStringLiteral("select"),
          {A::Number, A::Numbers},

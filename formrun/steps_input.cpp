@@ -121,10 +121,10 @@ StepResult Key(FormRunner& runner, const Step& step)
 
 } // namespace
 
-std::vector<StepSpec> InputSteps()
+std::vector<StepEntry> InputSteps()
 {
     using A = ArgKind;
-    using R = StepSpec::Role;
+    using R = StepEntry::Role;
     return {
         {QStringLiteral("type"),
          {A::Reference, A::Text},

@@ -121,8 +121,8 @@ int DirectWay(const QString& path, const std::vector<Line>& lines)
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     const PrintDevice device = PrintDevice::Of(writer);
-    const QFont body = MakePrintFont(PrintFontSpec{10, QStringLiteral("宋体")}, device);
-    const QFont title = MakePrintFont(PrintFontSpec{18, QStringLiteral("黑体")}, device);
+    const QFont body = MakePrintFont(PrintFontSetting{10, QStringLiteral("宋体")}, device);
+    const QFont title = MakePrintFont(PrintFontSetting{18, QStringLiteral("黑体")}, device);
     const QrSymbol qr = EncodeQrCode(kOrder);
     const int widths[] = {300, 700, 250, 300, 350};
     const QString heads[] = {QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("数量"),

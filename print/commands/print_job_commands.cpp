@@ -47,17 +47,17 @@ bool Print(const CXmlNode& command, D_T1& form)
     }
     form.print_section = PrintSectionName(form.menu_uid, RunningControlId(command));
 
-    PrintJobSpec spec;
-    spec.layout = layout;
-    spec.printer = ReadStoredPrinter(form.print_section);
-    spec.correction = ReadPrintCorrection(form.print_section);
+    PrintJobRequest request;
+    request.layout = layout;
+    request.printer = ReadStoredPrinter(form.print_section);
+    request.correction = ReadPrintCorrection(form.print_section);
     const QString nameId = AttrText(*layout, QStringLiteral("name_id"));
-    spec.title = nameId.isEmpty() ? kDefaultTitle : form.ControlText(ToInt(nameId));
-    if (spec.title.trimmed().isEmpty())
-        spec.title = kDefaultTitle;
-    spec.direct = IsDirectPrint(form, AttrText(*layout, QStringLiteral("is_direct")));
+    request.title = nameId.isEmpty() ? kDefaultTitle : form.ControlText(ToInt(nameId));
+    if (request.title.trimmed().isEmpty())
+        request.title = kDefaultTitle;
+    request.direct = IsDirectPrint(form, AttrText(*layout, QStringLiteral("is_direct")));
 
-    auto* job = new PrintJob(form, std::move(spec));
+    auto* job = new PrintJob(form, std::move(request));
     job->Start(FormPrintState::Of(form).preview_request);
     return true;
 }

@@ -39,10 +39,10 @@ QString OutputText(const QPrinter& printer)
 
 } // namespace
 
-PrintJob::PrintJob(D_T1& form, PrintJobSpec spec)
+PrintJob::PrintJob(D_T1& form, PrintJobRequest request)
     : QObject(&form)
     , form_(&form)
-    , spec_(std::move(spec))
+    , request_(std::move(request))
 {
 }
 
@@ -65,7 +65,7 @@ void PrintJob::SetIsPrint(bool printed)
 
 void PrintJob::Start(bool preview)
 {
-    const PrintDestination destination = DecidePrintDestination(*form_, spec_.title, preview);
+    const PrintDestination destination = DecidePrintDestination(*form_, request_.title, preview);
     switch (destination.target) {
     case PrintTarget::Cancelled:
         break;
@@ -90,7 +90,7 @@ void PrintJob::Start(bool preview)
 
 void PrintJob::ConfigurePrinter(QPrinter& printer, const PrintDestination& destination) const
 {
-    printer.setDocName(spec_.title);
+    printer.setDocName(request_.title);
     printer.setCreator(QStringLiteral("Zk_ERP"));
     const bool toFile = destination.target == PrintTarget::PdfFile || !PrintersInstalled();
     if (toFile) {
@@ -101,7 +101,7 @@ void PrintJob::ConfigurePrinter(QPrinter& printer, const PrintDestination& desti
         printer.setFullPage(true);
         printer.setPageMargins(QMarginsF(0, 0, 0, 0));
     }
-    StoredPrinter stored = spec_.printer;
+    StoredPrinter stored = request_.printer;
     if (toFile)
         stored.name.clear(); // the paper and orientation only
     ApplyStoredPrinter(printer, stored);
@@ -111,7 +111,7 @@ bool PrintJob::Print(const PrintDestination& destination)
 {
     QPrinter printer(QPrinter::HighResolution);
     ConfigurePrinter(printer, destination);
-    if (destination.target == PrintTarget::Printer && !spec_.direct) {
+    if (destination.target == PrintTarget::Printer && !request_.direct) {
         QPrintDialog dialog(&printer, form_);
         dialog.setWindowTitle(QStringLiteral("打印"));
         if (!InteractionFor(form_).RunDialog(dialog) || !form_)
@@ -127,8 +127,8 @@ int PrintJob::CountPages(QPrinter& printer, bool preview)
 {
     const PrintDevice device = PrintDevice::Of(printer);
     if (!document_ || !(document_->Device() == device))
-        document_ =
-            PlacePrintLayout(*spec_.layout, FormPrintSource(*form_), device, spec_.correction);
+        document_ = PlacePrintLayout(*request_.layout, FormPrintSource(*form_), device,
+                                     request_.correction);
     FormPrintState::Of(*form_).page_count = document_->PageCount();
     SetIsPrint(!preview);
     return document_->PageCount();
@@ -157,14 +157,14 @@ bool PrintJob::RenderAll(QPrinter& printer, bool preview, bool showProgress)
     if (showProgress) {
         progress =
             std::make_unique<QProgressDialog>(QString(), QStringLiteral("取消"), 0, pages, form_);
-        progress->setWindowTitle(spec_.title);
+        progress->setWindowTitle(request_.title);
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);
     }
     for (int page = 1; page <= pages; ++page) {
         if (progress) {
             progress->setLabelText(QStringLiteral("正在打印 %1\n第 %2 页\n%3")
-                                       .arg(spec_.title)
+                                       .arg(request_.title)
                                        .arg(page)
                                        .arg(OutputText(printer)));
             progress->setValue(page - 1);
@@ -187,7 +187,7 @@ void PrintJob::OpenPreview()
     const PrintDestination destination = Destination(PrintTarget::Preview);
     preview_printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     ConfigurePrinter(*preview_printer_, destination);
-    frame_ = new PrintFrame(form_, spec_.title);
+    frame_ = new PrintFrame(form_, request_.title);
     connect(frame_, &PrintFrame::closed, this, [this] {
         End();
         Finish();
@@ -204,7 +204,7 @@ void PrintJob::OpenPreview()
 void PrintJob::PrintFromPreview()
 {
     SetIsPrint(true);
-    const PrintDestination destination = DecidePrintDestination(*form_, spec_.title, false);
+    const PrintDestination destination = DecidePrintDestination(*form_, request_.title, false);
     const bool printed = destination.target != PrintTarget::Cancelled && Print(destination);
     if (!printed)
         SetIsPrint(false);
@@ -221,7 +221,7 @@ void PrintJob::End()
     ended_ = true;
     D_T1& form = *form_;
     FormPrintState::Of(form).SetPrinting(true);
-    const CXmlNode& para = *spec_.layout;
+    const CXmlNode& para = *request_.layout;
     if (!form.print_queue.isEmpty()) {
         const QString key = form.print_queue.takeFirst();
         SetControlText(form.Control(AttrInt(para, QStringLiteral("uid_id"))), key);

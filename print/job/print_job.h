@@ -25,7 +25,7 @@ namespace zk {
 class D_T1;
 class PrintFrame;
 
-struct PrintJobSpec {
+struct PrintJobRequest {
     CXmlNodePtr layout;         // the print_para element
     QString title;              // the document's name
     bool direct = false;        // no print dialog
@@ -38,7 +38,7 @@ class PrintJob : public QObject {
 
 public:
     // A job of `form`, which owns it (the job and its frame go with the form).
-    PrintJob(D_T1& form, PrintJobSpec spec);
+    PrintJob(D_T1& form, PrintJobRequest request);
     ~PrintJob() override;
 
     // Prints at once, or opens the preview. The job deletes itself when it
@@ -69,7 +69,7 @@ private:
     void SetIsPrint(bool printed);
 
     QPointer<D_T1> form_;
-    PrintJobSpec spec_;
+    PrintJobRequest request_;
     std::optional<PrintDocument> document_;
     std::unique_ptr<QPrinter> preview_printer_;
     QPointer<PrintFrame> frame_;

@@ -66,13 +66,13 @@ void PageCanvas::Draw(const PrintOp& op)
     }
 }
 
-void PageCanvas::DrawText(const QRect& rect, const QString& text, const PrintFontSpec& font,
+void PageCanvas::DrawText(const QRect& rect, const QString& text, const PrintFontSetting& font,
                           int format)
 {
     if (text.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
         return;
     const QRectF area = device_.Map(rect);
-    PrintFontSpec fitted = font;
+    PrintFontSetting fitted = font;
     if (format == tf::kFitToWidth) {
         while (fitted.size > 1 &&
                QFontMetricsF(fonts_.Get(fitted, device_)).horizontalAdvance(text) > area.width())
@@ -159,7 +159,7 @@ QImage PictureOverlay(const QImage& picture)
     return overlay;
 }
 
-int WrappedLineCount(const QString& text, int width, int format, const PrintFontSpec& font,
+int WrappedLineCount(const QString& text, int width, int format, const PrintFontSetting& font,
                      const PrintDevice& device, PrintFontCache& fonts)
 {
     if (text.isEmpty() || !(format & tf::kWordBreak) || (format & tf::kSingleLine) || width <= 0)

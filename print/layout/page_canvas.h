@@ -24,7 +24,7 @@ public:
     // `text` in `rect` (0.1 mm) with the layout's drawing flags; with exactly
     // kFitToWidth a text wider than the rectangle is drawn a step smaller
     // until it fits.
-    void DrawText(const QRect& rect, const QString& text, const PrintFontSpec& font, int format);
+    void DrawText(const QRect& rect, const QString& text, const PrintFontSetting& font, int format);
 
 private:
     void DrawCells(const PrintOp& op);
@@ -47,7 +47,7 @@ QImage PictureOverlay(const QImage& picture);
 
 // The number of lines `text` takes in `width` (0.1 mm) with those flags and
 // that font: 1 without word breaking.
-int WrappedLineCount(const QString& text, int width, int format, const PrintFontSpec& font,
+int WrappedLineCount(const QString& text, int width, int format, const PrintFontSetting& font,
                      const PrintDevice& device, PrintFontCache& fonts);
 
 } // namespace zk

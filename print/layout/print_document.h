@@ -65,7 +65,7 @@ private:
     QImage background_;
     QRect background_rect_;
     QRect page_number_rect_; // empty: no page number
-    PrintFontSpec default_font_;
+    PrintFontSetting default_font_;
     mutable PrintFontCache fonts_;
     mutable QrCache codes_;
 };

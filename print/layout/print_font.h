@@ -15,36 +15,37 @@ namespace zk {
 
 struct PrintDevice;
 
-struct PrintFontSpec {
+struct PrintFontSetting {
     int size = 0;
     QString face;
     int width = 0;          // character width in 0.1 mm (cell fonts)
     bool cellUnits = false; // three-part text: size and width in 0.1 mm
 
-    bool operator==(const PrintFontSpec&) const = default;
+    bool operator==(const PrintFontSetting&) const = default;
 };
 
 inline const QString kDefaultPrintFace = QStringLiteral("宋体");
 
 // The font every page starts with: "36" and "宋体".
-PrintFontSpec InitialPrintFont();
+PrintFontSetting InitialPrintFont();
 
 // A font text as written; size 0 when the text is empty or has no number.
-PrintFontSpec ParsePrintFont(const QString& text);
+PrintFontSetting ParsePrintFont(const QString& text);
 
 // The font an item draws with: `font` itself when it has a size, else
 // `defaultFont`; a missing face is the default's face, then "宋体".
-PrintFontSpec ResolvePrintFont(const PrintFontSpec& font, const PrintFontSpec& defaultFont);
+PrintFontSetting ResolvePrintFont(const PrintFontSetting& font,
+                                  const PrintFontSetting& defaultFont);
 
 // One step smaller (a point, or 0.1 mm of cell height with the width in
 // proportion); size 0 when nothing smaller is left.
-PrintFontSpec SmallerPrintFont(const PrintFontSpec& font);
+PrintFontSetting SmallerPrintFont(const PrintFontSetting& font);
 
 // The fonts of one print job at one device's resolution, made once each: a
 // page of a table draws the same few fonts hundreds of times.
 class PrintFontCache {
 public:
-    const QFont& Get(const PrintFontSpec& spec, const PrintDevice& device);
+    const QFont& Get(const PrintFontSetting& setting, const PrintDevice& device);
 
 private:
     QHash<QString, QFont> fonts_;
@@ -54,6 +55,6 @@ private:
 // cell height taken as the font's em height (the layouts were drawn with
 // faces whose cell height is their em) and the character width through the
 // font's stretch.
-QFont MakePrintFont(const PrintFontSpec& spec, const PrintDevice& device);
+QFont MakePrintFont(const PrintFontSetting& setting, const PrintDevice& device);
 
 } // namespace zk

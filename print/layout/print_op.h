@@ -26,7 +26,7 @@ struct PrintOp {
     QRect rect;
     QMargins inset; // text, cells and codes keep inside it
     QString text;
-    PrintFontSpec font; // resolved: size and face set
+    PrintFontSetting font; // resolved: size and face set
     int format = 0;
     QString codeKind;
     QImage picture;

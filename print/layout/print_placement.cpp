@@ -127,20 +127,20 @@ private:
 
     void PlaceOrdinary(const CXmlNode& item, QRect rect);
     QList<PrintOp> OrdinaryOps(const CXmlNode& item, const QRect& rect,
-                               const PrintFontSpec& font) const;
+                               const PrintFontSetting& font) const;
     void PlaceTable(const CXmlNode& table);
     QList<Column> TableColumns(const QList<CXmlNodePtr>& elements, int tableWidth,
                                const QStringList& widthList) const;
     void PlaceCellRow(const QList<Column>& columns, int left, int top, int height,
-                      const PrintFontSpec& tableFont, int gridId, int row);
+                      const PrintFontSetting& tableFont, int gridId, int row);
     void PlaceLabels(const CXmlNode& table);
-    void PlaceLabelField(const CXmlNode& field, const QPoint& origin, const PrintFontSpec& font,
+    void PlaceLabelField(const CXmlNode& field, const QPoint& origin, const PrintFontSetting& font,
                          int gridId, int row);
 
     void AddBody(PrintOp op);
     void AddBand(PrintOp op, const QRect& lastPageRect, bool onLastPage);
 
-    PrintFontSpec ItemFont(const CXmlNode& item, const PrintFontSpec& parent) const;
+    PrintFontSetting ItemFont(const CXmlNode& item, const PrintFontSetting& parent) const;
     QRect ItemRect(const CXmlNode& item, const QString& attribute) const;
 
     const CXmlNode& para_;
@@ -189,7 +189,7 @@ void PrintPlacement::ReadPageContext(const PrintCorrection& correction)
     foot_top_ = y0_ + height - foot_height_;
     cursor_ = body_top_;
 
-    const PrintFontSpec layoutDefault =
+    const PrintFontSetting layoutDefault =
         ParsePrintFont(AttrText(para_, QStringLiteral("font_default")));
     document_.default_font_ = ResolvePrintFont(layoutDefault, InitialPrintFont());
 
@@ -307,7 +307,7 @@ bool PrintPlacement::BreakPageFor(int& top, int height)
 
 void PrintPlacement::PlaceOrdinary(const CXmlNode& item, QRect rect)
 {
-    const PrintFontSpec font = ItemFont(item, document_.default_font_);
+    const PrintFontSetting font = ItemFont(item, document_.default_font_);
     if (!band_mode_) {
         BreakPageFor(cursor_, rect.bottom() + 1);
         if (page_ > kMaxPrintPages)
@@ -329,7 +329,7 @@ void PrintPlacement::PlaceOrdinary(const CXmlNode& item, QRect rect)
 }
 
 QList<PrintOp> PrintPlacement::OrdinaryOps(const CXmlNode& item, const QRect& rect,
-                                           const PrintFontSpec& font) const
+                                           const PrintFontSetting& font) const
 {
     const QString kind = AttrText(item, QStringLiteral("wnd_type"));
     const int wnd = AttrInt(item, QStringLiteral("wnd"));
@@ -374,7 +374,7 @@ QList<PrintOp> PrintPlacement::OrdinaryOps(const CXmlNode& item, const QRect& re
 void PrintPlacement::PlaceTable(const CXmlNode& table)
 {
     const QRect area = ItemRect(table, QStringLiteral("pos"));
-    const PrintFontSpec tableFont = ItemFont(table, document_.default_font_);
+    const PrintFontSetting tableFont = ItemFont(table, document_.default_font_);
     const int gridId = AttrInt(table, QStringLiteral("value"));
     const int widthListId = AttrInt(table, QStringLiteral("wnd_type"));
     QStringList widthList;
@@ -491,7 +491,7 @@ QList<PrintPlacement::Column> PrintPlacement::TableColumns(const QList<CXmlNodeP
 }
 
 void PrintPlacement::PlaceCellRow(const QList<Column>& columns, int left, int top, int height,
-                                  const PrintFontSpec& tableFont, int gridId, int row)
+                                  const PrintFontSetting& tableFont, int gridId, int row)
 {
     int x = left;
     for (qsizetype c = 0; c < columns.size(); ++c) {
@@ -525,7 +525,7 @@ void PrintPlacement::PlaceCellRow(const QList<Column>& columns, int left, int to
 void PrintPlacement::PlaceLabels(const CXmlNode& table)
 {
     const QRect area = ItemRect(table, QStringLiteral("pos"));
-    const PrintFontSpec tableFont = ItemFont(table, document_.default_font_);
+    const PrintFontSetting tableFont = ItemFont(table, document_.default_font_);
     const int gridId = AttrInt(table, QStringLiteral("value"));
     const CXmlNodePtr label = table.GetChild(QStringLiteral("col_info_label"));
     if (label->IsNull())
@@ -553,7 +553,7 @@ void PrintPlacement::PlaceLabels(const CXmlNode& table)
 }
 
 void PrintPlacement::PlaceLabelField(const CXmlNode& field, const QPoint& origin,
-                                     const PrintFontSpec& font, int gridId, int row)
+                                     const PrintFontSetting& font, int gridId, int row)
 {
     const QString pos = AttrText(field, QStringLiteral("pos"));
     const QRect rect = ReadRect(pos.isEmpty() ? QStringLiteral("0,0,0,0") : pos, source_.Messages())
@@ -600,7 +600,8 @@ void PrintPlacement::AddBand(PrintOp op, const QRect& lastPageRect, bool onLastP
         document_.placed_.push_back({0, BandPages::OnlyLast, std::move(last)});
 }
 
-PrintFontSpec PrintPlacement::ItemFont(const CXmlNode& item, const PrintFontSpec& parent) const
+PrintFontSetting PrintPlacement::ItemFont(const CXmlNode& item,
+                                          const PrintFontSetting& parent) const
 {
     return ResolvePrintFont(ParsePrintFont(AttrText(item, QStringLiteral("font"))), parent);
 }

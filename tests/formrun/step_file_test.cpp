@@ -30,11 +30,11 @@ TEST(StepFileTest, AGoodFileGivesItsStepsWithTheirLines)
     ASSERT_EQ(file.errorLine, 0) << file.error.toStdString();
     ASSERT_EQ(file.steps.size(), 6);
     EXPECT_EQ(file.steps[0].line, 3);
-    EXPECT_EQ(file.steps[0].spec->name, QStringLiteral("type"));
+    EXPECT_EQ(file.steps[0].entry->name, QStringLiteral("type"));
     EXPECT_EQ(file.steps[0].args, (QStringList{"2", "华东"}));
     EXPECT_EQ(file.steps[1].source, QStringLiteral("select 20 1 3"));
     EXPECT_EQ(file.steps[1].args, (QStringList{"20", "1", "3"}));
-    EXPECT_EQ(file.steps[2].spec->name, QStringLiteral("expect cell"));
+    EXPECT_EQ(file.steps[2].entry->name, QStringLiteral("expect cell"));
     EXPECT_EQ(file.steps[2].source, QStringLiteral("expect cell 20 1 2 \"甲\""));
     EXPECT_EQ(file.steps[5].line, 8);
 }
@@ -78,11 +78,11 @@ TEST(StepFileTest, EveryStepHasAUsageThatParses)
 {
     // The usage lines are what the help prints and the errors quote; each
     // names its own step first.
-    for (const StepSpec& spec : StepVocabulary()) {
-        EXPECT_TRUE(spec.usage.startsWith(spec.name + u' ') || spec.usage == spec.name)
-            << spec.usage.toStdString();
-        EXPECT_EQ(FindStep(spec.name), &spec);
-        EXPECT_NE(spec.run, nullptr) << spec.name.toStdString();
+    for (const StepEntry& entry : StepVocabulary()) {
+        EXPECT_TRUE(entry.usage.startsWith(entry.name + u' ') || entry.usage == entry.name)
+            << entry.usage.toStdString();
+        EXPECT_EQ(FindStep(entry.name), &entry);
+        EXPECT_NE(entry.run, nullptr) << entry.name.toStdString();
     }
 }
 
