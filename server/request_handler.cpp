@@ -19,6 +19,7 @@ namespace zk::server {
 namespace {
 
 using link::GS;
+using link::FS;
 using link::RS;
 
 // Texts of the server's own refusals.
@@ -339,6 +340,8 @@ Reply RequestHandler::Database(qint32 code, const QString& text, const QByteArra
     case link::kInsertUidRecord:
     case link::kUpdate:
         return Records(code, text);
+    case link::kInsertRecordBatch:
+        return RecordBatch(text);
     case link::kUpdateBinary:
         if (!SplitLast(text, sql, name))
             return Refuse(kBadRequest);
@@ -370,6 +373,28 @@ Reply RequestHandler::Records(qint32 code, const QString& text)
                                                   : session_.Update(groups[0], names, values);
     // A row that is there already (or none to update) is a refusal without a message.
     return done ? Ok() : Failure();
+}
+
+// Nothing written is no failure to report: the client inserts the rows one by one next,
+// which tells the row and the reason.
+Reply RequestHandler::RecordBatch(const QString& text)
+{
+    const QStringList parts = text.split(FS);
+    const QString withIds = parts[0];
+    if (parts.size() < 2 || (withIds != QLatin1String("0") && withIds != QLatin1String("1")))
+        return Refuse(kBadRequest);
+    QList<RecordInsert> rows;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QStringList groups = parts[i].split(RS);
+        if (groups.size() != 3)
+            return Refuse(kBadRequest);
+        const QStringList names = Names(groups[1]);
+        rows.append({groups[0], names, Values(groups[2], names)});
+    }
+    QStringList ids;
+    if (!session_.InsertRecordBatch(rows, withIds == QLatin1String("1") ? &ids : nullptr))
+        return Nothing();
+    return Ok(ids.join(GS));
 }
 
 Reply RequestHandler::Page(const QString& text)

@@ -53,6 +53,7 @@ private:
     Reply Command(const QString& text);
     Reply Database(qint32 code, const QString& text, const QByteArray& binary);
     Reply Records(qint32 code, const QString& text);
+    Reply RecordBatch(const QString& text);
     Reply Page(const QString& text);
     Reply File(const QString& text, const QByteArray& binary);
     Reply Question(const QString& text) const;

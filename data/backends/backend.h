@@ -84,6 +84,15 @@ struct JoinedRows {
 // Appends names and values, joined as JoinedRows describes, and sets the counts.
 void JoinInto(JoinedRows& rows, const QStringList& names, const QStringList& values);
 
+// One row of a batch insert as the recordset insert runs it: the caller's SELECT that must
+// find no row, the INSERT statement with one '?' per value, and the values bound as
+// Backend describes.
+struct BatchInsertRow {
+    QString select;
+    QString insert;
+    QVariantList values;
+};
+
 // How long one statement may run before its engine abandons it with an error, so that a
 // runaway query cannot hold a session (and, through zk_server, a worker) for ever.
 constexpr int kStatementTimeoutSeconds = 600;
@@ -139,6 +148,13 @@ public:
     // The identity value the last INSERT into `table` on this connection created; empty
     // when it created none.
     virtual bool LastInsertId(const QString& table, QString& id, QString& error) = 0;
+    // Runs, for every row in order, what the recordset insert runs one statement at a time:
+    // the SELECT (which must find nothing), the INSERT and, with `ids`, LastInsertId. It is
+    // all or nothing: true when every row went in (each row's identity appended to `ids`),
+    // false when this backend cannot take the rows at once or anything at all went
+    // otherwise, with nothing written. The caller then inserts the rows one by one, which
+    // tells which row fails and why. This version takes nothing.
+    virtual bool InsertBatch(const QList<BatchInsertRow>&, QStringList*) { return false; }
 };
 
 } // namespace zk

@@ -31,6 +31,8 @@ public:
     // Rows changed by the statements without a result set run so far (see
     // Backend::ChangeCount).
     qint64 ChangeCount() const { return changes_; }
+    // Counts rows that a backend changed on the engine's own interface.
+    void CountChanges(qint64 rows) { changes_ += rows; }
 
 private:
     QString name_;

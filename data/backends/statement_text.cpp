@@ -89,6 +89,22 @@ InsertTarget ReadInsertTarget(const QString& statement)
     return target;
 }
 
+QString NumberedParameters(const QString& statement)
+{
+    QString numbered;
+    int copied = 0;
+    int number = 0;
+    for (const Token& t : sql::Tokenize(statement)) {
+        if (t.kind != TokenKind::Parameter || t.len != 1 || statement[t.pos] != u'?')
+            continue;
+        numbered += QStringView(statement).mid(copied, t.pos - copied);
+        numbered += u'$' + QString::number(++number);
+        copied = t.pos + t.len;
+    }
+    numbered += QStringView(statement).mid(copied);
+    return numbered;
+}
+
 QHash<QString, QString> NameSpellings(const QString& sql)
 {
     QHash<QString, QString> spellings;

@@ -21,6 +21,9 @@ struct InsertTarget {
 };
 InsertTarget ReadInsertTarget(const QString& statement);
 
+// The statement with its '?' placeholders numbered as PostgreSQL's $1, $2, … in order.
+QString NumberedParameters(const QString& statement);
+
 // Every name of a statement in lower case, mapped to the spelling it was first written in.
 QHash<QString, QString> NameSpellings(const QString& sql);
 

@@ -31,6 +31,11 @@ enum RequestCode : qint32 {
     kInsertUidRecord = 11,
     kUpdate = 12,
     kUpdateBinary = 13,
+    // Rows for kInsertRecord or kInsertUidRecord at once, all or nothing ("1" or "0" for
+    // "with ids", then each row as those requests carry it, each after an FS). The reply
+    // is 1 with the ids joined by GS, 0 when nothing was written. A server that does not
+    // know the request refuses it; the client then sends the rows one by one.
+    kInsertRecordBatch = 14,
     kCallServer = 100,
     kInit = 101,
     kLogin = 102,
@@ -43,6 +48,8 @@ constexpr qint64 kMaxReplyBytes = qint64(1) << 30;
 // Separates the fields of a group, and the groups of a text.
 inline const QString GS = QString(QChar(0x1D));
 inline const QString RS = QString(QChar(0x1E));
+// Separates the rows of a batch.
+inline const QString FS = QString(QChar(0x1C));
 
 // The texts of request 1 that are not statements.
 inline const QString kOpenText = QStringLiteral("Open");

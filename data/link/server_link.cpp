@@ -249,6 +249,23 @@ bool CServerLink::InsertUidRecord(QString& id, const QString& sql, const QString
     return true;
 }
 
+bool CServerLink::InsertRecordBatch(const QList<RecordInsert>& rows, QStringList* ids)
+{
+    QString text = ids ? QStringLiteral("1") : QStringLiteral("0");
+    for (const RecordInsert& row : rows)
+        text += link::FS + Joined(row.sql, row.names, row.values);
+    ServerReply reply;
+    if (Request(link::kInsertRecordBatch, text, Check::Connection, reply) < 1)
+        return false;
+    if (!ids)
+        return true;
+    const QStringList found = reply.text.split(link::GS);
+    if (found.size() != rows.size())
+        return false;
+    ids->append(found);
+    return true;
+}
+
 bool CServerLink::Update(const QString& sql, const QStringList& names, const QStringList& values)
 {
     ServerReply reply;

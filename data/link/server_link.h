@@ -3,6 +3,7 @@
 #include "data/link/link_frame.h"
 #include "data/link/link_protocol.h"
 #include "data/link/zk_socket.h"
+#include "data/session/record_insert.h"
 
 #include <QByteArray>
 #include <QString>
@@ -66,6 +67,8 @@ public:
     bool InsertUidRecord(QString& id, const QString& sql, const QStringList& names,
                          const QStringList& values);
     bool Update(const QString& sql, const QStringList& names, const QStringList& values);
+    // True when the server wrote every row (and gave one id per row with `ids`).
+    bool InsertRecordBatch(const QList<RecordInsert>& rows, QStringList* ids);
     bool UpdateBinaryRecord(const QString& sql, const QString& firstName, const QByteArray& data);
     // Sent without judging the answer; true when the server accepted it.
     bool BeginTrans();

@@ -102,6 +102,13 @@ public:
     // error, -2 when the values do not pair with the names.
     int InsertUidRecord(QString& id, const QString& sql, const QStringList& names,
                         const QStringList& values);
+    // The rows inserted as InsertUidRecord (with `ids`) or InsertRecord would insert them one
+    // after another, in as few exchanges with the engine as it allows, all or nothing: true
+    // when every row went in (their identities appended to `ids`); false, with nothing
+    // written and no message, when the rows cannot go at once or any of them would not go in
+    // (PostgreSQL inside a transaction takes them, directly or through zk_server). The caller
+    // then inserts them one by one, which says which row fails and why.
+    bool InsertRecordBatch(const QList<RecordInsert>& rows, QStringList* ids);
     // Sets the named fields of the first row `sql` finds; false when it finds none.
     bool Update(const QString& sql, const QStringList& names, const QStringList& values);
     // Writes the first buffer into the first named field of the first row `sql` finds.
@@ -164,6 +171,7 @@ private:
     enum class RecordFailure { None, Step, NoRow, Error };
     bool InsertDirect(const QString& sql, const QStringList& names, const QStringList& values,
                       QString* id, RecordFailure& failure);
+    bool InsertBatchDirect(const QList<RecordInsert>& rows, QStringList* ids);
     bool UpdateDirect(const QString& sql, const QStringList& names, QVariantList values,
                       RecordFailure& failure);
     bool RecordStep(const QString& sql, RowSet& rows, RecordFailure& failure);

@@ -48,6 +48,14 @@ QString Clauses(const SelectParts& parts)
     return text;
 }
 
+QString InsertStatement(const QString& table, const QStringList& names)
+{
+    if (names.isEmpty())
+        return u"INSERT INTO "_s + table + u" DEFAULT VALUES"_s;
+    return u"INSERT INTO "_s + table + u'(' + FieldNames(names).join(u',') + u") VALUES("_s +
+           Placeholders(names.size()) + u')';
+}
+
 QVariantList TextValues(const QStringList& values)
 {
     QVariantList list;
@@ -105,10 +113,7 @@ bool CDbSession::InsertDirect(const QString& sql, const QStringList& names,
     QVariantList bound = TextValues(values);
     if (!names.isEmpty() && !BindValues(parts.table, names, bound))
         return false;
-    const QString insert = names.isEmpty() ? u"INSERT INTO "_s + parts.table + u" DEFAULT VALUES"_s
-                                           : u"INSERT INTO "_s + parts.table + u'(' +
-                                                 FieldNames(names).join(u',') + u") VALUES("_s +
-                                                 Placeholders(names.size()) + u')';
+    const QString insert = InsertStatement(parts.table, names);
     QString error;
     if (!backend_->Execute(insert, bound, error) ||
         (id && !backend_->LastInsertId(parts.table, *id, error))) {
@@ -117,6 +122,39 @@ bool CDbSession::InsertDirect(const QString& sql, const QStringList& names,
     }
     failure = RecordFailure::None;
     traceRows_ = 1;
+    return true;
+}
+
+bool CDbSession::InsertBatchDirect(const QList<RecordInsert>& rows, QStringList* ids)
+{
+    if (!backend_)
+        return false;
+    QList<BatchInsertRow> ready;
+    const RecordInsert* previous = nullptr;
+    SelectParts parts;
+    for (const RecordInsert& row : rows) {
+        if (row.names.isEmpty() || row.values.size() != row.names.size())
+            return false;
+        // The rows of one grid share their statement: it is read once.
+        if (!previous || previous->sql != row.sql)
+            parts = ReadSelectParts(row.sql);
+        if (!parts.ok)
+            return false;
+        QVariantList bound = TextValues(row.values);
+        const QString detail = errorDetail;
+        if (!BindValues(parts.table, row.names, bound)) {
+            errorDetail = detail;
+            return false;
+        }
+        const bool sameInsert = previous && previous->sql == row.sql &&
+                                previous->names == row.names;
+        ready.append({row.sql, sameInsert ? ready.last().insert : InsertStatement(parts.table, row.names),
+                      std::move(bound)});
+        previous = &row;
+    }
+    if (!backend_->InsertBatch(ready, ids))
+        return false;
+    traceRows_ = rows.size();
     return true;
 }
 
@@ -241,6 +279,18 @@ int CDbSession::InsertUidRecord(QString& id, const QString& sql, const QStringLi
         if (failure == RecordFailure::Error)
             RecordError(texts::kInsertUidRecordFailed, sql);
         return -1;
+    });
+}
+
+bool CDbSession::InsertRecordBatch(const QList<RecordInsert>& rows, QStringList* ids)
+{
+    if (rows.isEmpty())
+        return true;
+    lastSql = rows.first().sql;
+    return Traced("InsertRecordBatch", lastSql, TraceOutcome::FalseMayBeEmpty, [&] {
+        if (useServer)
+            return server_ && server_->InsertRecordBatch(*this, rows, ids);
+        return InsertBatchDirect(rows, ids);
     });
 }
 

@@ -244,6 +244,18 @@ int LinkServerOps::InsertUidRecord(CDbSession& session, QString& id, const QStri
     return -1;
 }
 
+// The server's refusal (one that does not know the request, too) leaves the session's texts
+// alone: the caller inserts the rows one by one next.
+bool LinkServerOps::InsertRecordBatch(CDbSession&, const QList<RecordInsert>& rows,
+                                      QStringList* ids)
+{
+    for (const RecordInsert& row : rows) {
+        if (row.names.size() != row.values.size())
+            return false;
+    }
+    return link_.InsertRecordBatch(rows, ids);
+}
+
 bool LinkServerOps::Update(CDbSession& session, const QString& sql, const QStringList& names,
                            const QStringList& values)
 {

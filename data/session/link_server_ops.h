@@ -49,6 +49,8 @@ public:
                 const QStringList& values) override;
     bool UpdateBinaryRecord(CDbSession& session, const QString& sql, const QStringList& names,
                             const QList<QByteArray>& buffers) override;
+    bool InsertRecordBatch(CDbSession& session, const QList<RecordInsert>& rows,
+                           QStringList* ids) override;
 
     bool BeginTrans(CDbSession& session) override;
     bool CommitTrans(CDbSession& session) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/session/record_insert.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -51,6 +53,8 @@ public:
                                 const QStringList& names, const QStringList& values) = 0;
     virtual bool Update(CDbSession& session, const QString& sql, const QStringList& names,
                         const QStringList& values) = 0;
+    virtual bool InsertRecordBatch(CDbSession& session, const QList<RecordInsert>& rows,
+                                   QStringList* ids) = 0;
     virtual bool UpdateBinaryRecord(CDbSession& session, const QString& sql,
                                     const QStringList& names, const QList<QByteArray>& buffers) = 0;
 

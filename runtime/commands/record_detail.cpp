@@ -8,6 +8,13 @@
 // written: every row whose key or state this command changed is registered
 // with the form (AddUndoRow), which puts both back, so that the next save
 // writes those rows again instead of taking them for saved.
+//
+// New rows that need no statement of their own (no guard, no statement
+// before or after them) are written together (InsertRecordBatch): through
+// zk_server on PostgreSQL a thousand lines then cost a few exchanges instead
+// of several each. Their look-ups are read as the rows are collected, before
+// the rows ahead of them are written. When the rows cannot go at once, they
+// go one by one as any other row, so a failure reads as it always does.
 
 #include "data/session/db_session.h"
 #include "data/xml/xml_node.h"
@@ -196,8 +203,10 @@ bool RunBefore(DetailSave& save, int row, const QString& statement)
 
 // Names and values of the row, by the grid's definition: the head record's
 // uid first when the grid names a parent field, then every saved column,
-// checked for emptiness and translated through its look-up.
-bool RowValues(DetailSave& save, int row, QStringList& names, QStringList& values)
+// checked for emptiness and translated through its look-up. A row that
+// cannot be saved gets the reason in `refusal`.
+bool RowValues(DetailSave& save, int row, QStringList& names, QStringList& values,
+               QString& refusal)
 {
     if (!save.parentField.isEmpty()) {
         names.append(save.parentField);
@@ -205,11 +214,12 @@ bool RowValues(DetailSave& save, int row, QStringList& names, QStringList& value
     }
     for (const DetailColumn& column : save.columns) {
         const QString cell = save.grid.CellText(row, column.column);
-        if (cell.isEmpty() && column.required)
-            return FailRow(save, row,
-                           record_texts::kCellEmpty.arg(row + 1)
-                               .arg(column.column + 1)
-                               .arg(ColumnTitle(save, column)));
+        if (cell.isEmpty() && column.required) {
+            refusal = record_texts::kCellEmpty.arg(row + 1)
+                          .arg(column.column + 1)
+                          .arg(ColumnTitle(save, column));
+            return false;
+        }
         QString value = cell;
         // An empty cell that may stay empty is stored empty: there is nothing
         // to look up.
@@ -219,11 +229,12 @@ bool RowValues(DetailSave& save, int row, QStringList& names, QStringList& value
             QStringList found;
             const QString lookup =
                 Expand(save.form, QString(column.lookup).replace(QStringLiteral("{{self}}"), self));
-            if (save.session.QueryList(lookup, found) < 1 || found.isEmpty())
-                return FailRow(save, row,
-                               record_texts::kLookupFailed.arg(row + 1)
-                                   .arg(column.column + 1)
-                                   .arg(ColumnTitle(save, column), cell));
+            if (save.session.QueryList(lookup, found) < 1 || found.isEmpty()) {
+                refusal = record_texts::kLookupFailed.arg(row + 1)
+                              .arg(column.column + 1)
+                              .arg(ColumnTitle(save, column), cell);
+                return false;
+            }
             value = found.first();
         }
         names.append(column.field);
@@ -262,23 +273,23 @@ bool PrepareRow(DetailSave& save, int row, const QString& guard, const QString& 
                 const QString& refusalPrefix, const QString& write, QStringList& names,
                 QStringList& values, QString& prepared)
 {
+    QString refusal;
     if (!RowGuardAllows(save, row, PrepareRowStatement(save, row, guard), refusalPrefix) ||
-        !RunBefore(save, row, PrepareRowStatement(save, row, before)) ||
-        !RowValues(save, row, names, values))
+        !RunBefore(save, row, PrepareRowStatement(save, row, before)))
         return false;
+    if (!RowValues(save, row, names, values, refusal))
+        return FailRow(save, row, refusal);
     prepared = PrepareWriteStatement(save, row, write, QString::number(RowUid(save, row)));
     return true;
 }
 
-bool InsertRow(DetailSave& save, int row)
+// Writes a prepared new row, with the statements after it.
+bool WriteNewRow(DetailSave& save, int row, const RecordInsert& prepared)
 {
     const DetailStatements& s = save.statements;
-    QStringList names;
-    QStringList values;
-    QString insert;
-    if (!PrepareRow(save, row, s.canInsert, s.beforeInsert, QString(), s.insert, names, values,
-                    insert))
-        return false;
+    const QString& insert = prepared.sql;
+    const QStringList& names = prepared.names;
+    const QStringList& values = prepared.values;
     if (!save.autoIndex) {
         if (save.session.InsertRecord(insert, names, values)) {
             MarkSaved(save, row);
@@ -298,6 +309,63 @@ bool InsertRow(DetailSave& save, int row)
         return false;
     MarkSaved(save, row, newUid);
     return true;
+}
+
+bool InsertRow(DetailSave& save, int row)
+{
+    const DetailStatements& s = save.statements;
+    RecordInsert prepared;
+    return PrepareRow(save, row, s.canInsert, s.beforeInsert, QString(), s.insert, prepared.names,
+                      prepared.values, prepared.sql) &&
+           WriteNewRow(save, row, prepared);
+}
+
+// New rows collected for one InsertRecordBatch.
+struct PendingRows {
+    QList<int> rows;
+    QList<RecordInsert> inserts;
+};
+
+constexpr qsizetype kRowsPerBatch = 1000;
+
+// New rows are collected when nothing has to run between them.
+bool CollectsNewRows(const DetailSave& save)
+{
+    const DetailStatements& s = save.statements;
+    return s.canInsert.isEmpty() && s.beforeInsert.isEmpty() && s.runSql.isEmpty() &&
+           s.runSqlInsert.isEmpty();
+}
+
+// Writes the collected rows at once, or one by one when they cannot go at once.
+bool WritePending(DetailSave& save, PendingRows& pending)
+{
+    QStringList ids;
+    const bool together =
+        pending.rows.size() > 1 &&
+        save.session.InsertRecordBatch(pending.inserts, save.autoIndex ? &ids : nullptr);
+    for (qsizetype i = 0; i < pending.rows.size(); ++i) {
+        if (together)
+            MarkSaved(save, pending.rows[i], save.autoIndex ? ids[i] : QString());
+        else if (!WriteNewRow(save, pending.rows[i], pending.inserts[i]))
+            return false;
+        SetMessageText(save.form, record_texts::kDone);
+    }
+    pending = {};
+    return true;
+}
+
+// Collects a new row; false (the rows before it written first) when it cannot be saved.
+bool CollectNewRow(DetailSave& save, int row, PendingRows& pending)
+{
+    RecordInsert prepared;
+    QString refusal;
+    if (!RowValues(save, row, prepared.names, prepared.values, refusal))
+        return WritePending(save, pending) && FailRow(save, row, refusal);
+    prepared.sql = PrepareWriteStatement(save, row, save.statements.insert,
+                                         QString::number(RowUid(save, row)));
+    pending.rows.append(row);
+    pending.inserts.append(std::move(prepared));
+    return pending.rows.size() < kRowsPerBatch || WritePending(save, pending);
 }
 
 bool UpdateRow(DetailSave& save, int row)
@@ -391,6 +459,8 @@ bool InsertDetail(const CXmlNode& command, D_T1& form)
         return true;
     }
     const bool skipMoved = detail->GetAttribute(QStringLiteral("not_save_rownum"), 0) != 0;
+    const bool collect = CollectsNewRows(save);
+    PendingRows pending;
     for (int row = 0; row < grid->RowCount(); ++row) {
         const int state = grid->RowState(row);
         if (state == kRowLoaded)
@@ -399,11 +469,17 @@ bool InsertDetail(const CXmlNode& command, D_T1& form)
             MarkSaved(save, row);
             continue;
         }
-        if (!(state == kRowNew ? InsertRow(save, row) : UpdateRow(save, row)))
+        if (state == kRowNew && collect) {
+            if (!CollectNewRow(save, row, pending))
+                return false;
+            continue;
+        }
+        if (!WritePending(save, pending) ||
+            !(state == kRowNew ? InsertRow(save, row) : UpdateRow(save, row)))
             return false;
         SetMessageText(form, record_texts::kDone);
     }
-    return true;
+    return WritePending(save, pending);
 }
 
 bool ResetDetail(const CXmlNode& command, D_T1& form)

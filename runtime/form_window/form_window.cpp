@@ -431,9 +431,8 @@ std::optional<RowContext> D_T1::SelectedRow(const QString& reference) const
 
 void D_T1::AddUndoRow(CListCtrlEx* grid, int row, int oldKey, int oldState)
 {
-    for (const UndoRow& undo : undo_rows)
-        if (undo.grid == grid && undo.row == row)
-            return;
+    // A row registered again keeps its first registration: the rollback undoes the list
+    // from its end. Appending alone keeps a save of many rows linear.
     undo_rows.append(UndoRow{grid, row, oldKey, oldState});
 }
 

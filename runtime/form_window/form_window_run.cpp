@@ -171,7 +171,9 @@ void D_T1::FinishRun(bool& ok)
         const QString error = error_text;
         session.RollbackTrans();
         error_text = error;
-        for (const UndoRow& undo : undo_rows) {
+        // From the end: a row's first registration, what the run found, is set last.
+        for (auto it = undo_rows.crbegin(); it != undo_rows.crend(); ++it) {
+            const UndoRow& undo = *it;
             if (undo.grid && undo.row >= 0 && undo.row < undo.grid->RowCount()) {
                 undo.grid->SetRowKey(undo.row, undo.key);
                 undo.grid->SetRowState(undo.row, undo.state);

@@ -504,6 +504,66 @@ TEST_P(CompanyTest, InsertsRecordsOnlyWhenAbsent)
               -1);
 }
 
+// Many rows at once, all or none: PostgreSQL takes them inside a transaction; whatever it
+// does not take leaves nothing behind, and the transaction goes on.
+TEST_P(CompanyTest, InsertsManyRowsAtOnceOrNone)
+{
+    Run(u"CREATE TABLE c_line (uid_0 "_s +
+        (GetParam() == Engine::SQLite ? u"INTEGER PRIMARY KEY AUTOINCREMENT"_s
+                                      : u"serial PRIMARY KEY"_s) +
+        u", code_0 nvarchar(20), qty_0 int, made_0 datetime, note_0 nvarchar(50))"_s);
+    const QString absent = u"SELECT * FROM c_line WHERE 1=0"_s;
+    const QStringList names = {u"code_0"_s, u"qty_0"_s, u"made_0"_s, u"note_0"_s};
+    const auto row = [&](const QString& code, const QString& qty, const QString& sql = {}) {
+        return RecordInsert{sql.isEmpty() ? absent : sql, names,
+                            {code, qty, u"2026-05-01"_s, u"第"_s + code + u"行'?"_s}};
+    };
+    const auto count = [&] { return Value(u"SELECT count(1) FROM c_line"_s); };
+    QStringList ids;
+    ASSERT_TRUE(session.BeginTrans());
+    if (GetParam() == Engine::SQLite) {
+        EXPECT_FALSE(session.InsertRecordBatch({row(u"A"_s, u"1"_s), row(u"B"_s, u"2"_s)}, &ids));
+        EXPECT_EQ(count(), u"0"_s);
+        return;
+    }
+    ASSERT_TRUE(
+        session.InsertRecordBatch({row(u"A"_s, u"1"_s), row(u"B"_s, u""_s), row(u"C"_s, u"3"_s)},
+                                  &ids))
+        << Failure();
+    EXPECT_EQ(ids, List(u"SELECT uid_0 FROM c_line ORDER BY uid_0"_s));
+    EXPECT_EQ(List(u"SELECT code_0, COALESCE(qty_0, -1), made_0, note_0 FROM c_line "
+                   u"ORDER BY uid_0"_s),
+              (QStringList{u"A"_s, u"1"_s, u"2026-05-01 00:00:00"_s, u"第A行'?"_s, u"B"_s, u"-1"_s,
+                           u"2026-05-01 00:00:00"_s, u"第B行'?"_s, u"C"_s, u"3"_s,
+                           u"2026-05-01 00:00:00"_s, u"第C行'?"_s}));
+
+    const QString found = u"SELECT uid_0 FROM c_line WHERE code_0='A'"_s;
+    const struct {
+        const char* what;
+        QList<RecordInsert> rows;
+    } refused[] = {
+        {"a row that is there already", {row(u"D"_s, u"4"_s), row(u"A"_s, u"5"_s, found)}},
+        {"a value the column cannot take", {row(u"D"_s, u"4"_s), row(u"E"_s, u"many"_s)}},
+        {"an identity value given", {RecordInsert{absent, {u"uid_0"_s}, {u"99"_s}}}},
+        {"a statement that fails", {row(u"D"_s, u"4"_s), row(u"E"_s, u"5"_s, u"SELECT x FROM nowhere"_s)}},
+    };
+    for (const auto& batch : refused) {
+        QStringList none;
+        EXPECT_FALSE(session.InsertRecordBatch(batch.rows, &none)) << batch.what;
+        EXPECT_TRUE(none.isEmpty()) << batch.what;
+        EXPECT_EQ(count(), u"3"_s) << batch.what;
+    }
+    // Without ids, as InsertRecord inserts; then the transaction commits what went in.
+    EXPECT_TRUE(session.InsertRecordBatch({row(u"F"_s, u"6"_s), row(u"G"_s, u"7"_s)}, nullptr))
+        << Failure();
+    ASSERT_TRUE(session.CommitTrans()) << Failure();
+    EXPECT_EQ(List(u"SELECT code_0 FROM c_line ORDER BY uid_0"_s),
+              (QStringList{u"A"_s, u"B"_s, u"C"_s, u"F"_s, u"G"_s}));
+    // Outside a transaction every row stands on its own: nothing is taken at once.
+    EXPECT_FALSE(session.InsertRecordBatch({row(u"H"_s, u"8"_s), row(u"I"_s, u"9"_s)}, &ids));
+    EXPECT_EQ(count(), u"5"_s);
+}
+
 TEST_P(CompanyTest, UpdatesTheFirstRowFound)
 {
     Run(u"CREATE TABLE c_stock (code_0 nvarchar(20), qty_0 int, note_0 nvarchar(50))"_s);

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+struct pg_conn;
+
 namespace zk {
 
 struct PostgresParams {
@@ -47,6 +49,9 @@ public:
     QString TranslatedText(const QString& sql) const override;
     qint64 ChangeCount() const override { return connection_.ChangeCount(); }
     bool Prepare(const QString& sql, QString& error) override;
+    // Through libpq's pipeline inside a transaction (postgres_batch_insert.cpp); outside one,
+    // and for statements only the one-by-one path runs as written, it takes nothing.
+    bool InsertBatch(const QList<BatchInsertRow>& rows, QStringList* ids) override;
 
 private:
     struct Identity {
@@ -63,6 +68,10 @@ private:
     // The joined result read through libpq itself; false (nothing kept) where that path
     // does not apply or fails.
     bool JoinFromEngine(const QString& sql, JoinedRows& rows);
+    // libpq's connection under the Qt SQL driver; null when the driver does not give it.
+    pg_conn* EngineHandle();
+    struct BatchTexts;
+    bool BatchStatements(const QList<BatchInsertRow>& rows, QList<BatchTexts>& texts);
     bool KeepIdentityInStep(const QString& statement, QString& error);
     bool IdentityOf(const QString& table, QList<Identity>& identity, QString& error);
 

@@ -136,18 +136,23 @@ bool PostgresBackend::QueryJoined(const QString& sql, JoinedRows& rows, QString&
     return Backend::QueryJoined(sql, rows, error);
 }
 
+PGconn* PostgresBackend::EngineHandle()
+{
+    const QVariant handle = connection_.Db().driver()->handle();
+    // The driver names the handle by libpq's struct ("pg_conn*") or its typedef.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.data());
+}
+
 bool PostgresBackend::JoinFromEngine(const QString& sql, JoinedRows& rows)
 {
     const QString translated = sql::TranslateSql(sql, sql::Dialect::PostgreSQL);
     if (translated.contains(u"$$"_s) || SplitStatements(translated).size() != 1 ||
         !PlainSelect(translated))
         return false;
-    const QVariant handle = connection_.Db().driver()->handle();
-    // The driver names the handle by libpq's struct ("pg_conn*") or its typedef.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
-        return false;
-    PGconn* connection = *static_cast<PGconn* const*>(handle.data());
+    PGconn* connection = EngineHandle();
     if (!connection)
         return false;
     const std::unique_ptr<PGresult, ResultDeleter> result(
