@@ -18,8 +18,8 @@ namespace zk::server {
 
 namespace {
 
-using link::GS;
 using link::FS;
+using link::GS;
 using link::RS;
 
 // Texts of the server's own refusals.

@@ -146,16 +146,14 @@ bool CDbSession::InsertBatchDirect(const QList<RecordInsert>& rows, QStringList*
             errorDetail = detail;
             return false;
         }
-        const bool sameInsert = previous && previous->sql == row.sql &&
-                                previous->names == row.names;
-        ready.append({row.sql, sameInsert ? ready.last().insert : InsertStatement(parts.table, row.names),
+        const bool sameInsert =
+            previous && previous->sql == row.sql && previous->names == row.names;
+        ready.append({row.sql,
+                      sameInsert ? ready.last().insert : InsertStatement(parts.table, row.names),
                       std::move(bound)});
         previous = &row;
     }
-    if (!backend_->InsertBatch(ready, ids))
-        return false;
-    traceRows_ = rows.size();
-    return true;
+    return backend_->InsertBatch(ready, ids);
 }
 
 bool CDbSession::UpdateDirect(const QString& sql, const QStringList& names, QVariantList values,
@@ -288,9 +286,11 @@ bool CDbSession::InsertRecordBatch(const QList<RecordInsert>& rows, QStringList*
         return true;
     lastSql = rows.first().sql;
     return Traced("InsertRecordBatch", lastSql, TraceOutcome::FalseMayBeEmpty, [&] {
-        if (useServer)
-            return server_ && server_->InsertRecordBatch(*this, rows, ids);
-        return InsertBatchDirect(rows, ids);
+        const bool written = useServer ? server_ && server_->InsertRecordBatch(*this, rows, ids)
+                                       : InsertBatchDirect(rows, ids);
+        if (written)
+            traceRows_ = rows.size();
+        return written;
     });
 }
 

@@ -205,8 +205,7 @@ bool RunBefore(DetailSave& save, int row, const QString& statement)
 // uid first when the grid names a parent field, then every saved column,
 // checked for emptiness and translated through its look-up. A row that
 // cannot be saved gets the reason in `refusal`.
-bool RowValues(DetailSave& save, int row, QStringList& names, QStringList& values,
-               QString& refusal)
+bool RowValues(DetailSave& save, int row, QStringList& names, QStringList& values, QString& refusal)
 {
     if (!save.parentField.isEmpty()) {
         names.append(save.parentField);

@@ -515,7 +515,8 @@ TEST_P(CompanyTest, InsertsManyRowsAtOnceOrNone)
     const QString absent = u"SELECT * FROM c_line WHERE 1=0"_s;
     const QStringList names = {u"code_0"_s, u"qty_0"_s, u"made_0"_s, u"note_0"_s};
     const auto row = [&](const QString& code, const QString& qty, const QString& sql = {}) {
-        return RecordInsert{sql.isEmpty() ? absent : sql, names,
+        return RecordInsert{sql.isEmpty() ? absent : sql,
+                            names,
                             {code, qty, u"2026-05-01"_s, u"第"_s + code + u"行'?"_s}};
     };
     const auto count = [&] { return Value(u"SELECT count(1) FROM c_line"_s); };
@@ -526,9 +527,8 @@ TEST_P(CompanyTest, InsertsManyRowsAtOnceOrNone)
         EXPECT_EQ(count(), u"0"_s);
         return;
     }
-    ASSERT_TRUE(
-        session.InsertRecordBatch({row(u"A"_s, u"1"_s), row(u"B"_s, u""_s), row(u"C"_s, u"3"_s)},
-                                  &ids))
+    ASSERT_TRUE(session.InsertRecordBatch(
+        {row(u"A"_s, u"1"_s), row(u"B"_s, u""_s), row(u"C"_s, u"3"_s)}, &ids))
         << Failure();
     EXPECT_EQ(ids, List(u"SELECT uid_0 FROM c_line ORDER BY uid_0"_s));
     EXPECT_EQ(List(u"SELECT code_0, COALESCE(qty_0, -1), made_0, note_0 FROM c_line "
@@ -545,7 +545,8 @@ TEST_P(CompanyTest, InsertsManyRowsAtOnceOrNone)
         {"a row that is there already", {row(u"D"_s, u"4"_s), row(u"A"_s, u"5"_s, found)}},
         {"a value the column cannot take", {row(u"D"_s, u"4"_s), row(u"E"_s, u"many"_s)}},
         {"an identity value given", {RecordInsert{absent, {u"uid_0"_s}, {u"99"_s}}}},
-        {"a statement that fails", {row(u"D"_s, u"4"_s), row(u"E"_s, u"5"_s, u"SELECT x FROM nowhere"_s)}},
+        {"a statement that fails",
+         {row(u"D"_s, u"4"_s), row(u"E"_s, u"5"_s, u"SELECT x FROM nowhere"_s)}},
     };
     for (const auto& batch : refused) {
         QStringList none;

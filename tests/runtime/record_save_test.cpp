@@ -257,60 +257,121 @@ TEST_F(RecordSaveTest, ResetDetailSavesACopyOrMarksRowsForRewrite)
     EXPECT_EQ(grid->RowState(0), kRowLoaded);
 }
 
-// The same head and lines through zk_server on PostgreSQL: new keys read back
-// through the server link.
-TEST(RecordSaveServerTest, HeadAndLinesThroughTheServerOnPostgreSql)
-{
-    ZK_REQUIRE_PG();
-    FormFixture fixture;
-    ASSERT_TRUE(fixture.ready) << fixture.problem.toStdString();
-    ServedDatabase served(Engine::PostgreSQL);
-    ASSERT_TRUE(served.problem().isEmpty()) << served.problem().toStdString();
-    CDbSession direct;
-    direct.SetConnectionString(served.connection());
-    QString message;
-    ASSERT_TRUE(direct.Open() &&
-                InitCompanyDatabase(direct, CompanySetup{QStringLiteral("服务公司")}, message))
-        << message.toStdString();
-    ASSERT_TRUE(direct.RunScript(QStringLiteral(
-        "CREATE TABLE h_order(uid_0 SERIAL PRIMARY KEY, code_0 TEXT, customer_0 TEXT, "
-        "memo_0 TEXT);"
-        "CREATE TABLE h_line(uid_0 SERIAL PRIMARY KEY, order_uid_0 INTEGER, "
-        "material_uid_0 INTEGER, qty_1 INTEGER, note_0 TEXT, edits_1 INTEGER DEFAULT 0);"
-        "CREATE TABLE c_mat(uid_0 INTEGER PRIMARY KEY, code_0 TEXT);"
-        "INSERT INTO c_mat VALUES(7,'M7'),(8,'M8')")))
-        << direct.errorText.toStdString();
-    fixture.app.directConnection.clear();
-    D_T1* form = fixture.Open(
-        QStringLiteral("<html id='0'><head title='订单' pos='0,0,900,640'>"
-                       "<ACTION><INIT/></ACTION></head><body><dialog>") +
-        kOrderBody +
-        QStringLiteral("<button id='9' pos='10,200,110,230' value='保存'><ACTION><CLICK>") +
-        kInsertHead + InsertDetail() +
-        QStringLiteral("</CLICK></ACTION></button></dialog></body></html>"));
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->session.useServer);
-    SetControlText(form->Control(2), QStringLiteral("SO9"));
-    SetControlText(form->Control(3), QStringLiteral("乙公司"));
-    SetControlText(form->Control(4), QStringLiteral("备注"));
-    CListCtrlEx* grid = form->FindGrid(QStringLiteral("20"));
-    for (const char* code : {"M7", "M8"}) {
+// The same head and lines through zk_server on PostgreSQL, where a grid's new
+// lines go to the server in one request and are written all or none.
+class RecordSaveServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZK_REQUIRE_PG();
+        ASSERT_TRUE(fixture.ready) << fixture.problem.toStdString();
+        served = std::make_unique<ServedDatabase>(Engine::PostgreSQL);
+        ASSERT_TRUE(served->problem().isEmpty()) << served->problem().toStdString();
+        direct.SetConnectionString(served->connection());
+        QString message;
+        ASSERT_TRUE(direct.Open() &&
+                    InitCompanyDatabase(direct, CompanySetup{QStringLiteral("服务公司")}, message))
+            << message.toStdString();
+        ASSERT_TRUE(direct.RunScript(QStringLiteral(
+            "CREATE TABLE h_order(uid_0 SERIAL PRIMARY KEY, code_0 TEXT, customer_0 TEXT, "
+            "memo_0 TEXT);"
+            "CREATE TABLE h_line(uid_0 SERIAL PRIMARY KEY, order_uid_0 INTEGER, "
+            "material_uid_0 INTEGER, qty_1 INTEGER, note_0 TEXT, edits_1 INTEGER DEFAULT 0);"
+            "CREATE TABLE c_mat(uid_0 INTEGER PRIMARY KEY, code_0 TEXT);"
+            "INSERT INTO c_mat VALUES(7,'M7'),(8,'M8')")))
+            << direct.errorText.toStdString();
+        fixture.app.directConnection.clear();
+        form = fixture.Open(
+            QStringLiteral("<html id='0'><head title='订单' pos='0,0,900,640'>"
+                           "<ACTION><INIT/></ACTION></head><body><dialog>") +
+            kOrderBody +
+            QStringLiteral("<button id='9' pos='10,200,110,230' value='保存'><ACTION><CLICK>") +
+            kInsertHead + InsertDetail() +
+            QStringLiteral("</CLICK></ACTION></button></dialog></body></html>"));
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->session.useServer);
+        SetControlText(form->Control(2), QStringLiteral("SO9"));
+        SetControlText(form->Control(3), QStringLiteral("乙公司"));
+        SetControlText(form->Control(4), QStringLiteral("备注"));
+        grid = form->FindGrid(QStringLiteral("20"));
+    }
+
+    void AddLine(const QString& code, const QString& qty)
+    {
         const int row = grid->InsertRow(grid->RowCount(), QString());
-        grid->SetCellText(row, 1, QString::fromLatin1(code));
-        grid->SetCellText(row, 2, QStringLiteral("3"));
+        grid->SetCellText(row, 1, code);
+        grid->SetCellText(row, 2, qty);
         grid->SetRowState(row, kRowNew);
     }
-    form->RunControlEvent(WindowIdOfElement(9), QStringLiteral("CLICK"));
+
+    void Save() { form->RunControlEvent(WindowIdOfElement(9), QStringLiteral("CLICK")); }
+
+    // "uid:order code:material" of every saved line.
+    QStringList Lines()
+    {
+        QStringList lines;
+        direct.QueryList(
+            QStringLiteral("SELECT L.uid_0||':'||O.code_0||':'||L.material_uid_0 FROM "
+                           "h_line L JOIN h_order O ON L.order_uid_0=O.uid_0 ORDER BY L.uid_0"),
+            lines);
+        return lines;
+    }
+
+    // What the grid says was saved, in the form of Lines().
+    QStringList GridLines()
+    {
+        QStringList lines;
+        for (int row = 0; row < grid->RowCount(); ++row)
+            lines.append(QString::number(grid->RowKey(row)) + QStringLiteral(":SO9:") +
+                         (grid->CellText(row, 1) == QStringLiteral("M7") ? u'7' : u'8'));
+        return lines;
+    }
+
+    FormFixture fixture;
+    std::unique_ptr<ServedDatabase> served;
+    CDbSession direct;
+    D_T1* form = nullptr;
+    CListCtrlEx* grid = nullptr;
+};
+
+TEST_F(RecordSaveServerTest, HeadAndLinesThroughTheServerOnPostgreSql)
+{
+    AddLine(QStringLiteral("M7"), QStringLiteral("3"));
+    AddLine(QStringLiteral("M8"), QStringLiteral("3"));
+    Save();
     EXPECT_TRUE(fixture.interaction.failures.isEmpty())
         << fixture.interaction.failures.join(u'\n').toStdString();
-    QStringList lines;
-    direct.QueryList(QStringLiteral("SELECT L.uid_0||':'||O.code_0||':'||L.material_uid_0 FROM "
-                                    "h_line L JOIN h_order O ON L.order_uid_0=O.uid_0 "
-                                    "ORDER BY L.uid_0"),
-                     lines);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QString::number(grid->RowKey(0)) + QStringLiteral(":SO9:7"));
-    EXPECT_EQ(lines[1], QString::number(grid->RowKey(1)) + QStringLiteral(":SO9:8"));
+    EXPECT_EQ(Lines(), GridLines());
+    EXPECT_EQ(Lines().size(), 2);
+}
+
+// The engine refuses the third line: the run saves nothing, the line is
+// named, and every line stays new; the corrected save writes each line once.
+TEST_F(RecordSaveServerTest, AFailingLineSavesNothingAndTheCorrectedSaveWritesEachLineOnce)
+{
+    for (const char* qty : {"1", "2", "three", "4"})
+        AddLine(QStringLiteral("M7"), QString::fromLatin1(qty));
+    Save();
+    ASSERT_EQ(fixture.interaction.failures.size(), 1);
+    EXPECT_TRUE(fixture.interaction.failures[0].startsWith(QStringLiteral("操作异常:\n")))
+        << fixture.interaction.failures[0].toStdString();
+    EXPECT_TRUE(fixture.interaction.failures[0].contains(QStringLiteral("InsertUidRecord出错")));
+    EXPECT_EQ(grid->SelectedRows(), QList<int>{2});
+    QString count;
+    direct.IsFind(QStringLiteral("SELECT count(1) FROM h_line"), count);
+    EXPECT_EQ(count, QStringLiteral("0"));
+    for (int row = 0; row < grid->RowCount(); ++row) {
+        EXPECT_EQ(grid->RowState(row), kRowNew) << row;
+        EXPECT_EQ(grid->RowKey(row), 0) << row;
+    }
+
+    grid->SetCellText(2, 2, QStringLiteral("3"));
+    Save();
+    EXPECT_EQ(fixture.interaction.failures.size(), 1);
+    EXPECT_EQ(Lines(), GridLines());
+    EXPECT_EQ(Lines().size(), 4);
+    direct.IsFind(QStringLiteral("SELECT count(1) FROM h_order"), count);
+    EXPECT_EQ(count, QStringLiteral("1"));
 }
 
 } // namespace

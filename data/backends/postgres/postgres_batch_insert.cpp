@@ -1,10 +1,10 @@
 // Many recordset inserts in few exchanges with the engine. One by one, every row costs
 // several round trips (the SELECT, the INSERT, the identity, each under its savepoint);
 // here the same statements of all rows go through libpq's pipeline, a hundred rows to an
-// exchange, each statement text prepared once for the batch. A savepoint frames the whole batch: when a statement fails or a SELECT finds a
-// row, everything goes back to it and the caller inserts the rows one by one, which gives
-// the failure its usual text. Sequence numbers the rolled-back rows drew stay used, as
-// they do after any rollback.
+// exchange, each statement text prepared once for the batch. A savepoint frames the whole batch:
+// when a statement fails or a SELECT finds a row, everything goes back to it and the caller inserts
+// the rows one by one, which gives the failure its usual text. Sequence numbers the rolled-back
+// rows drew stay used, as they do after any rollback.
 #include "data/backends/postgres/postgres_backend.h"
 #include "data/backends/statement_text.h"
 #include "data/sql/sql_translate.h"
