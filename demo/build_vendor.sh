@@ -14,8 +14,10 @@ admin() { "$BIN/zk_admin" --db "Provider=SQLite;Data Source=$DB" "$@"; }
 # Text files of the menu set are read in code page 936 by the client.
 gbk() { iconv -f UTF-8 -t GB18030; }
 
-rm -rf "$VENDOR/menu" "$VENDOR/files"
+rm -rf "$VENDOR/menu" "$VENDOR/files" "$VENDOR/help"
 mkdir -p "$VENDOR/menu" "$VENDOR/files"
+# The help pages the forms' web look-ups read (help/help.aspx?s=NAME gives help/NAME.html).
+cp -R "$DEMO/vendor/help" "$VENDOR/help"
 "$BIN/zk_admin" form lint "$DEMO/vendor/stock_alert.xml"
 {
   admin query "SELECT uid_0,level_0,leaf_0,order_0,pUid_0,name_0,update_user_uid_0,update_time_0 FROM c_menu_dh ORDER BY uid_0" |

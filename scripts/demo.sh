@@ -85,13 +85,26 @@ port_of() {
 port=$(port_of zk_server "$server_pid" "$server_out" "$HOME_DIR/zk_server.log")
 echo "demo: zk_server listens on 127.0.0.1:$port"
 
+# The vendor takes port 8088 when it is free, the port 销售开单's 查询地址 names, so that
+# 联网查询 answers as it stands; else any free port, which the address must then name.
 vendor_out="$HOME_DIR/zk_vendor.out"
-"$BIN/zk_vendor" --root "$HOME_DIR/vendor" --listen 127.0.0.1 --port 0 >"$vendor_out" \
-  2>"$HOME_DIR/zk_vendor.log" &
-vendor_pid=$!
-vendor_port=$(port_of zk_vendor "$vendor_pid" "$vendor_out" "$HOME_DIR/zk_vendor.log")
+vendor_port=""
+for try_port in 8088 0; do
+  : >"$vendor_out"
+  "$BIN/zk_vendor" --root "$HOME_DIR/vendor" --listen 127.0.0.1 --port "$try_port" \
+    >"$vendor_out" 2>"$HOME_DIR/zk_vendor.log" &
+  vendor_pid=$!
+  if vendor_port=$(port_of zk_vendor "$vendor_pid" "$vendor_out" "$HOME_DIR/zk_vendor.log" 2>/dev/null); then
+    break
+  fi
+  wait "$vendor_pid" 2>/dev/null || true
+  vendor_pid=""
+done
+[ -n "$vendor_pid" ] || { echo "demo: zk_vendor did not start" >&2; cat "$HOME_DIR/zk_vendor.log" >&2; exit 1; }
 echo "demo: zk_vendor listens on 127.0.0.1:$vendor_port (requests in $HOME_DIR/zk_vendor.log)"
-echo "demo: 销售开单's 联网查询 reaches it with 查询地址 http://127.0.0.1:$vendor_port/help/help.aspx?s=dh"
+if [ "$vendor_port" != 8088 ]; then
+  echo "demo: port 8088 is taken: for 销售开单's 联网查询 type 查询地址 http://127.0.0.1:$vendor_port/help/help.aspx?s=dh"
+fi
 
 cat >"$HOME_DIR/cfg.ini" <<INI
 [SERVER]

@@ -15,6 +15,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -92,6 +94,12 @@ int Serve(const QMap<QString, QString>& flags)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
+    // The library's default also sets SO_REUSEPORT, with which a second service on a port
+    // already served starts and takes half its requests. Only a quick restart may reuse it.
+    server.set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     service.Install(server);
     const std::string host = listen.toStdString();
     const int bound =

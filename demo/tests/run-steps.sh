@@ -12,7 +12,8 @@
 # the step "snapshot REF \"shots/NAME.png\"" are copied to $ZK_DEMO_SHOTS when that is set.
 # Print jobs become PDF files of the run's folder; a line "# pages: N N ..." gives the page
 # counts they must have, in order (read with pdfinfo). ZK_DEMO_PRINTS=DIR keeps them in
-# DIR/<step file>.<mode>/ for a person to look at.
+# DIR/<step file>.<mode>/ for a person to look at. A step file that writes @VENDOR@ gets a
+# zk_vendor serving demo/vendor/help, and @VENDOR@ becomes its address (127.0.0.1:PORT).
 set -euo pipefail
 BIN=$(cd "$1" && pwd)
 COMPANY=$2
@@ -40,15 +41,16 @@ read -r -a pages <<<"$(sed -n 's/^# pages: //p' "$STEPS" | head -n 1)"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zk-demo-steps.XXXXXX")
 server_pid=""
+vendor_pid=""
 cleanup() {
   # Pictures the steps took (snapshot) are kept where ZK_DEMO_SHOTS says.
   if [ -n "${ZK_DEMO_SHOTS:-}" ] && [ -d "$work/home/shots" ]; then
     mkdir -p "$ZK_DEMO_SHOTS" && cp -R "$work/home/shots/." "$ZK_DEMO_SHOTS/"
   fi
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
+  for pid in $server_pid $vendor_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -58,6 +60,32 @@ if [ -d "$(dirname "$COMPANY")/files" ]; then
 fi
 db="Provider=SQLite;Data Source=$work/company.db"
 options+=(--print-to "$work/print")
+
+# The port a program printed in its "listening on ADDR:PORT" line: PID OUTPUT; empty when it
+# did not start.
+port_of() {
+  local pid=$1 out=$2 found=""
+  for _ in $(seq 1 100); do
+    found=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$out" | head -n 1)
+    [ -n "$found" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
+if grep -q '@VENDOR@' "$STEPS"; then
+  mkdir -p "$work/vendor"
+  cp -R "$DEMO/vendor/help" "$work/vendor/help"
+  : >"$work/zk_vendor.out"
+  "$BIN/zk_vendor" --root "$work/vendor" --listen 127.0.0.1 --port 0 >"$work/zk_vendor.out" \
+    2>"$work/zk_vendor.log" &
+  vendor_pid=$!
+  vendor_port=$(port_of "$vendor_pid" "$work/zk_vendor.out")
+  [ -n "$vendor_port" ] || { echo "run-steps: zk_vendor did not start" >&2; cat "$work/zk_vendor.log" >&2; exit 3; }
+  sed "s/@VENDOR@/127.0.0.1:$vendor_port/g" "$STEPS" >"$work/$(basename "$STEPS")"
+  STEPS=$work/$(basename "$STEPS")
+fi
 
 # The printed files against the "# pages:" line; 1 when one is missing, extra or unreadable.
 check_prints() {
@@ -100,14 +128,8 @@ fi
 "$BIN/zk_server" --listen 127.0.0.1 --port 0 --key "$KEY" --db "$db" --files "$work/files" \
   --secret "$work/zk_server.secret" --log "$work/zk_server.log" >"$work/zk_server.out" &
 server_pid=$!
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$work/zk_server.out" | head -n 1)
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/zk_server.log" >&2 || true; exit 3; }
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "run-steps: zk_server did not report its port" >&2; exit 3; }
+port=$(port_of "$server_pid" "$work/zk_server.out")
+[ -n "$port" ] || { echo "run-steps: zk_server did not report its port" >&2; cat "$work/zk_server.log" >&2 || true; exit 3; }
 status=0
 "$BIN/zk_form" run "${target[@]}" --server "127.0.0.1:$port" --key "$KEY" --home "$work/home" \
   --steps "$STEPS" "${options[@]}" || status=$?

@@ -52,6 +52,21 @@ TEST(VendorTest, KeygenAndSignMakeSignaturesTheClientAccepts)
     EXPECT_EQ(RunVendor({QStringLiteral("--bogus"), QStringLiteral("1")}).status, 2);
 }
 
+// A port another service holds is refused, never shared.
+TEST(VendorTest, APortAlreadyServedIsRefused)
+{
+    VendorProcess vendor;
+    ASSERT_TRUE(vendor.Start());
+    QTemporaryDir root;
+    const QString port = QString::number(vendor.port());
+    const RunResult second =
+        RunVendor({QStringLiteral("--root"), root.path(), QStringLiteral("--port"), port});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_TRUE(second.err.contains(QStringLiteral("不能在 127.0.0.1:") + port +
+                                    QStringLiteral(" 上监听")))
+        << second.err.toStdString();
+}
+
 TEST(VendorTest, TheFolderAnswersEveryRequest)
 {
     VendorProcess vendor;
