@@ -20,12 +20,9 @@ protected:
         test::AttachTestHandlers(f.registry);
         test::RecordedCalls().clear();
         f.app.directConnection.clear();
-        direct.SetConnectionString(served.connection());
-        QString message;
-        ready = served.problem().isEmpty() && direct.Open() &&
-                InitCompanyDatabase(direct, CompanySetup{QStringLiteral("服务公司")}, message);
+        ready = served.OpenCompany(direct, problem);
     }
-    void SetUp() override { ASSERT_TRUE(ready) << served.problem().toStdString(); }
+    void SetUp() override { ASSERT_TRUE(ready) << problem.toStdString(); }
 
     QString Value(const QString& sql)
     {
@@ -37,6 +34,7 @@ protected:
     test::FormFixture f;
     test::ServedDatabase served;
     CDbSession direct;
+    QString problem;
     bool ready = false;
 };
 

@@ -11,12 +11,8 @@ protected:
     {
         QueryFormTest::SetUp();
         served = std::make_unique<ServedDatabase>(Engine::SQLite);
-        ASSERT_TRUE(served->problem().isEmpty()) << served->problem().toStdString();
-        direct.SetConnectionString(served->connection());
-        QString message;
-        ASSERT_TRUE(direct.Open() &&
-                    InitCompanyDatabase(direct, CompanySetup{QStringLiteral("服务公司")}, message))
-            << message.toStdString();
+        QString problem;
+        ASSERT_TRUE(served->OpenCompany(direct, problem)) << problem.toStdString();
         UseServer(direct);
         Sql(QStringLiteral("CREATE TABLE c_goods(uid_0 INTEGER PRIMARY KEY, code_0 TEXT)"));
         for (int i = 1; i <= 12; ++i)

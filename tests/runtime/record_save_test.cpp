@@ -266,12 +266,8 @@ protected:
         ZK_REQUIRE_PG();
         ASSERT_TRUE(fixture.ready) << fixture.problem.toStdString();
         served = std::make_unique<ServedDatabase>(Engine::PostgreSQL);
-        ASSERT_TRUE(served->problem().isEmpty()) << served->problem().toStdString();
-        direct.SetConnectionString(served->connection());
-        QString message;
-        ASSERT_TRUE(direct.Open() &&
-                    InitCompanyDatabase(direct, CompanySetup{QStringLiteral("服务公司")}, message))
-            << message.toStdString();
+        QString problem;
+        ASSERT_TRUE(served->OpenCompany(direct, problem)) << problem.toStdString();
         ASSERT_TRUE(direct.RunScript(QStringLiteral(
             "CREATE TABLE h_order(uid_0 SERIAL PRIMARY KEY, code_0 TEXT, customer_0 TEXT, "
             "memo_0 TEXT);"

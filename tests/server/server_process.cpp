@@ -3,6 +3,7 @@
 #include "data/link/app_handshake.h"
 #include "data/link/link_protocol.h"
 #include "data/link/zk_socket.h"
+#include "data/schema/company_init.h"
 #include "tests/common/test_env.h"
 
 #include <QFile>
@@ -118,6 +119,20 @@ bool ServedDatabase::Restart()
     const int port = server_.port();
     server_.Stop();
     return server_.Start(Arguments(port));
+}
+
+bool ServedDatabase::OpenCompany(CDbSession& direct, QString& problem) const
+{
+    if (!problem_.isEmpty()) {
+        problem = problem_;
+        return false;
+    }
+    direct.SetConnectionString(connection());
+    if (!direct.Open()) {
+        problem = direct.errorText;
+        return false;
+    }
+    return InitCompanyDatabase(direct, CompanySetup{QStringLiteral("服务公司")}, problem);
 }
 
 QString ServedDatabase::LogText() const

@@ -3,6 +3,7 @@
 // zk_server started as a program for a test, and the client state that reaches it.
 
 #include "data/link/server_context.h"
+#include "data/session/db_session.h"
 #include "tests/data/session_test_env.h"
 
 #include <QProcess>
@@ -69,6 +70,9 @@ public:
     QString Handshake(const QString& key = kKey) const;
     // The server's log file so far.
     QString LogText() const;
+    // Opens `direct` on the served database and makes it a fresh company ("服务公司");
+    // false with the reason in `problem`.
+    bool OpenCompany(CDbSession& direct, QString& problem) const;
 
 private:
     QStringList Arguments(int port) const;

@@ -62,8 +62,8 @@ TEST(VendorTest, APortAlreadyServedIsRefused)
     const RunResult second =
         RunVendor({QStringLiteral("--root"), root.path(), QStringLiteral("--port"), port});
     EXPECT_EQ(second.status, 1);
-    EXPECT_TRUE(second.err.contains(QStringLiteral("不能在 127.0.0.1:") + port +
-                                    QStringLiteral(" 上监听")))
+    EXPECT_TRUE(
+        second.err.contains(QStringLiteral("不能在 127.0.0.1:") + port + QStringLiteral(" 上监听")))
         << second.err.toStdString();
 }
 
