@@ -252,8 +252,13 @@ bool CServerLink::InsertUidRecord(QString& id, const QString& sql, const QString
 bool CServerLink::InsertRecordBatch(const QList<RecordInsert>& rows, QStringList* ids)
 {
     QString text = ids ? QStringLiteral("1") : QStringLiteral("0");
-    for (const RecordInsert& row : rows)
-        text += link::FS + Joined(row.sql, row.names, row.values);
+    for (const RecordInsert& row : rows) {
+        const QString joined = Joined(row.sql, row.names, row.values);
+        // A text holding the row separator would split its row: such rows go one by one.
+        if (joined.contains(link::FS))
+            return false;
+        text += link::FS + joined;
+    }
     ServerReply reply;
     if (Request(link::kInsertRecordBatch, text, Check::Connection, reply) < 1)
         return false;
