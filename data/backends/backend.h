@@ -91,6 +91,9 @@ struct BatchInsertRow {
     QString select;
     QString insert;
     QVariantList values;
+    // The SELECT's condition is false whatever the table holds (WHERE 1=0, the usual way of
+    // asking for a new row): once it ran, the same text finds nothing for later rows either.
+    bool findsNothing = false;
 };
 
 // How long one statement may run before its engine abandons it with an error, so that a

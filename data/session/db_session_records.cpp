@@ -56,6 +56,14 @@ QString InsertStatement(const QString& table, const QStringList& names)
            Placeholders(names.size()) + u')';
 }
 
+// A condition no row can meet, as forms write it to ask for a new row.
+bool NeverTrue(const QString& condition)
+{
+    QString compact = condition;
+    compact.remove(u' ');
+    return compact == u"1=0"_s || compact == u"0=1"_s || compact == u"1<>1"_s;
+}
+
 QVariantList TextValues(const QStringList& values)
 {
     QVariantList list;
@@ -78,6 +86,20 @@ void CDbSession::RecordError(const QString& what, const QString& sql)
     errorText += errorDetail + what + sql;
 }
 
+namespace {
+
+// An empty text means no value to a number or a date.
+void EmptyTextsAsNull(const QList<ColumnKind>& kinds, QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size() && i < kinds.size(); ++i) {
+        if (kinds[i] != ColumnKind::Text && kinds[i] != ColumnKind::Other &&
+            values[i].typeId() == QMetaType::QString && values[i].toString().isEmpty())
+            values[i] = QVariant();
+    }
+}
+
+} // namespace
+
 bool CDbSession::BindValues(const QString& table, const QStringList& names, QVariantList& values)
 {
     QList<ColumnKind> kinds;
@@ -86,12 +108,7 @@ bool CDbSession::BindValues(const QString& table, const QStringList& names, QVar
         errorDetail = error;
         return false;
     }
-    for (qsizetype i = 0; i < values.size() && i < kinds.size(); ++i) {
-        // An empty text means no value to a number or a date.
-        if (kinds[i] != ColumnKind::Text && kinds[i] != ColumnKind::Other &&
-            values[i].typeId() == QMetaType::QString && values[i].toString().isEmpty())
-            values[i] = QVariant();
-    }
+    EmptyTextsAsNull(kinds, values);
     return true;
 }
 
@@ -132,25 +149,25 @@ bool CDbSession::InsertBatchDirect(const QList<RecordInsert>& rows, QStringList*
     QList<BatchInsertRow> ready;
     const RecordInsert* previous = nullptr;
     SelectParts parts;
+    QList<ColumnKind> kinds;
     for (const RecordInsert& row : rows) {
         if (row.names.isEmpty() || row.values.size() != row.names.size())
             return false;
-        // The rows of one grid share their statement: it is read once.
-        if (!previous || previous->sql != row.sql)
+        // The rows of one grid share their statement and columns: they are read once.
+        const bool sameSelect = previous && previous->sql == row.sql;
+        const bool sameInsert = sameSelect && previous->names == row.names;
+        if (!sameSelect)
             parts = ReadSelectParts(row.sql);
         if (!parts.ok)
             return false;
-        QVariantList bound = TextValues(row.values);
-        const QString detail = errorDetail;
-        if (!BindValues(parts.table, row.names, bound)) {
-            errorDetail = detail;
+        QString error;
+        if (!sameInsert && !backend_->ColumnKinds(parts.table, FieldNames(row.names), kinds, error))
             return false;
-        }
-        const bool sameInsert =
-            previous && previous->sql == row.sql && previous->names == row.names;
+        QVariantList bound = TextValues(row.values);
+        EmptyTextsAsNull(kinds, bound);
         ready.append({row.sql,
                       sameInsert ? ready.last().insert : InsertStatement(parts.table, row.names),
-                      std::move(bound)});
+                      std::move(bound), NeverTrue(parts.where)});
         previous = &row;
     }
     return backend_->InsertBatch(ready, ids);

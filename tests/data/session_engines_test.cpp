@@ -547,6 +547,9 @@ TEST_P(CompanyTest, InsertsManyRowsAtOnceOrNone)
         {"an identity value given", {RecordInsert{absent, {u"uid_0"_s}, {u"99"_s}}}},
         {"a statement that fails",
          {row(u"D"_s, u"4"_s), row(u"E"_s, u"5"_s, u"SELECT x FROM nowhere"_s)}},
+        {"a new-row statement that fails",
+         {row(u"D"_s, u"4"_s, u"SELECT * FROM c_line, nowhere WHERE 1 = 0"_s),
+          row(u"E"_s, u"5"_s, u"SELECT * FROM c_line, nowhere WHERE 1 = 0"_s)}},
     };
     for (const auto& batch : refused) {
         QStringList none;

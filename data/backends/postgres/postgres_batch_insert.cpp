@@ -1,10 +1,11 @@
 // Many recordset inserts in few exchanges with the engine. One by one, every row costs
 // several round trips (the SELECT, the INSERT, the identity, each under its savepoint);
-// here the same statements of all rows go through libpq's pipeline, a hundred rows to an
-// exchange, each statement text prepared once for the batch. A savepoint frames the whole batch:
-// when a statement fails or a SELECT finds a row, everything goes back to it and the caller inserts
-// the rows one by one, which gives the failure its usual text. Sequence numbers the rolled-back
-// rows drew stay used, as they do after any rollback.
+// here the same statements of all rows go through libpq's pipeline, 500 rows to an
+// exchange, each statement text prepared once for the batch. (A large exchange cannot lock
+// up: while libpq waits to write, it reads and keeps what the server answered.) A savepoint
+// frames the whole batch: when a statement fails or a SELECT finds a row, everything goes
+// back to it and the caller inserts the rows one by one, which gives the failure its usual
+// text. Sequence numbers the rolled-back rows drew stay used, as after any rollback.
 #include "data/backends/postgres/postgres_backend.h"
 #include "data/backends/statement_text.h"
 #include "data/sql/sql_translate.h"
@@ -21,7 +22,7 @@ namespace zk {
 
 namespace {
 
-constexpr qsizetype kRowsPerExchange = 100;
+constexpr qsizetype kRowsPerExchange = 500;
 
 const QByteArray kSavepoint = QByteArrayLiteral("SAVEPOINT zk_batch");
 const QByteArray kRollback = QByteArrayLiteral("ROLLBACK TO SAVEPOINT zk_batch");
@@ -51,8 +52,13 @@ bool RunPlain(PGconn* connection, const QByteArray& sql)
     return PQresultStatus(result.get()) == PGRES_COMMAND_OK;
 }
 
-// What a statement of the pipeline must give.
-enum class Expect { Command, NoRow, Identity };
+// What a step of the pipeline must give.
+enum class Expect { Prepared, NoRow, Command, Identity };
+
+struct Step {
+    Expect expect;
+    QByteArray name; // of the statement a Prepared step makes
+};
 
 } // namespace
 
@@ -62,6 +68,7 @@ struct PostgresBackend::BatchTexts {
     QByteArray insert;
     std::vector<QByteArray> values;
     std::vector<bool> nulls;
+    bool findsNothing = false;
 };
 
 bool PostgresBackend::BatchStatements(const QList<BatchInsertRow>& rows, QList<BatchTexts>& texts)
@@ -92,7 +99,7 @@ bool PostgresBackend::BatchStatements(const QList<BatchInsertRow>& rows, QList<B
         }
         if (selectText.isEmpty() || insertText.isEmpty())
             return false;
-        BatchTexts ready{selectText, insertText, {}, {}};
+        BatchTexts ready{selectText, insertText, {}, {}, row.findsNothing};
         for (const QVariant& value : row.values) {
             if (!value.isNull() && value.typeId() != QMetaType::QString)
                 return false;
@@ -107,7 +114,8 @@ bool PostgresBackend::BatchStatements(const QList<BatchInsertRow>& rows, QList<B
 namespace {
 
 // The statement texts of a batch, each prepared on the connection under a name of its own
-// the first time it is queued, and deallocated when the batch is over.
+// the first time it is queued, and deallocated when the batch is over (those the engine
+// prepared: deallocating one it refused would fail, and abort the transaction).
 class PreparedStatements {
 public:
     explicit PreparedStatements(PGconn* connection)
@@ -117,7 +125,7 @@ public:
 
     // Queues the statement (its preparation first when it is new) with its values; false
     // when libpq could not queue it. Each queued step's result is expected in `sent`.
-    bool Queue(const QByteArray& sql, Expect expect, std::vector<Expect>& sent,
+    bool Queue(const QByteArray& sql, Expect expect, std::vector<Step>& sent,
                const std::vector<QByteArray>& values = {}, const std::vector<bool>& nulls = {})
     {
         const int count = int(values.size());
@@ -127,7 +135,7 @@ public:
             if (PQsendPrepare(connection_, name.constData(), sql.constData(), count, nullptr) != 1)
                 return false;
             names_.insert(sql, name);
-            sent.push_back(Expect::Command);
+            sent.push_back({Expect::Prepared, name});
         }
         std::vector<const char*> pointers;
         for (int i = 0; i < count; ++i)
@@ -135,33 +143,37 @@ public:
         if (PQsendQueryPrepared(connection_, name.constData(), count, pointers.data(), nullptr,
                                 nullptr, 0) != 1)
             return false;
-        sent.push_back(expect);
+        sent.push_back({expect, {}});
         return true;
     }
+
+    void Prepared(const QByteArray& name) { prepared_.append(name); }
 
     // Outside the pipeline, with the transaction usable.
     void Deallocate()
     {
         QByteArray script;
-        for (const QByteArray& name : std::as_const(names_))
+        for (const QByteArray& name : std::as_const(prepared_))
             script += "DEALLOCATE " + name + ';';
         if (!script.isEmpty())
             PQclear(PQexec(connection_, script.constData()));
         names_.clear();
+        prepared_.clear();
     }
 
 private:
     PGconn* connection_;
     QHash<QByteArray, QByteArray> names_;
+    QList<QByteArray> prepared_;
 };
 
 // Reads the results of one exchange in the order the statements went; false when any
 // statement failed or did not give what it must. A broken connection ends the reading.
-bool ReadExchange(PGconn* connection, const std::vector<Expect>& sent, QStringList* ids,
-                  bool& broken)
+bool ReadExchange(PGconn* connection, const std::vector<Step>& sent, QStringList* ids,
+                  PreparedStatements& statements, bool& broken)
 {
     bool ok = true;
-    for (const Expect expect : sent) {
+    for (const auto& [expect, name] : sent) {
         const Result result(PQgetResult(connection));
         if (!result) {
             broken = true;
@@ -169,6 +181,11 @@ bool ReadExchange(PGconn* connection, const std::vector<Expect>& sent, QStringLi
         }
         const ExecStatusType status = PQresultStatus(result.get());
         switch (expect) {
+        case Expect::Prepared:
+            if (status == PGRES_COMMAND_OK)
+                statements.Prepared(name);
+            ok = ok && status == PGRES_COMMAND_OK;
+            break;
         case Expect::Command:
             ok = ok && status == PGRES_COMMAND_OK;
             break;
@@ -202,6 +219,7 @@ bool PostgresBackend::InsertBatch(const QList<BatchInsertRow>& rows, QStringList
     // Outside a transaction every row is written on its own: one by one is that.
     if (!inTransaction_ || rows.isEmpty())
         return false;
+
     QList<BatchTexts> texts;
     if (!BatchStatements(rows, texts))
         return false;
@@ -217,13 +235,18 @@ bool PostgresBackend::InsertBatch(const QList<BatchInsertRow>& rows, QStringList
     QStringList found;
     bool ok = true;
     bool broken = false;
+    // A SELECT that can find nothing and has run once stands for the rows after it.
+    QByteArray ranNeverTrue;
     for (qsizetype first = 0; ok && first < texts.size(); first += kRowsPerExchange) {
-        std::vector<Expect> sent;
+        std::vector<Step> sent;
         const qsizetype end = std::min(first + kRowsPerExchange, texts.size());
         // A statement libpq could not queue has no result to read: the exchange still ends
         // with its sync, so that the connection leaves the pipeline clean.
         for (qsizetype r = first; ok && r < end; ++r) {
-            ok = statements.Queue(texts[r].select, Expect::NoRow, sent) &&
+            const bool looked = texts[r].findsNothing && texts[r].select == ranNeverTrue;
+            if (texts[r].findsNothing)
+                ranNeverTrue = texts[r].select;
+            ok = (looked || statements.Queue(texts[r].select, Expect::NoRow, sent)) &&
                  statements.Queue(texts[r].insert, Expect::Command, sent, texts[r].values,
                                   texts[r].nulls) &&
                  (!ids || statements.Queue(kLastId, Expect::Identity, sent));
@@ -232,7 +255,7 @@ bool PostgresBackend::InsertBatch(const QList<BatchInsertRow>& rows, QStringList
             broken = true;
             break;
         }
-        ok = ReadExchange(connection, sent, ids ? &found : nullptr, broken) && ok;
+        ok = ReadExchange(connection, sent, ids ? &found : nullptr, statements, broken) && ok;
     }
     PQexitPipelineMode(connection);
     const bool done = !broken && ok && RunPlain(connection, kRelease);
