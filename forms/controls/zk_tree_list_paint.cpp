@@ -83,9 +83,17 @@ void DottedLine(QPainter& painter, int x1, int y1, int x2, int y2)
 void GreyBox(QPainter& painter, const QRect& box)
 {
     painter.fillRect(box, Argb(kGrey));
-    painter.setPen(QPen(Argb(kFrame), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(box);
+    // The frame as drawRect draws it with a one-pixel pen (right and bottom edges one
+    // beyond the box, each pixel once: the colour is translucent), from filled lines:
+    // the stroker's spans of a list's hundred boxes would go to worker threads.
+    const int right = box.left() + box.width();
+    const int bottom = box.top() + box.height();
+    Line(painter, kFrame, box.left(), box.top(), right, box.top());
+    Line(painter, kFrame, box.left(), bottom, right, bottom);
+    if (bottom - box.top() > 1) {
+        Line(painter, kFrame, box.left(), box.top() + 1, box.left(), bottom - 1);
+        Line(painter, kFrame, right, box.top() + 1, right, bottom - 1);
+    }
 }
 
 } // namespace

@@ -79,6 +79,17 @@ protected:
     QString Text(int id) const { return form->ControlText(id); }
 };
 
+// What the programs attach (the client and zk_form alike) leaves no command of
+// the list without its handler: no script meets "命令 … 尚未实现".
+TEST(CommandFamilies, EveryCommandOfTheListHasItsHandler)
+{
+    CommandRegistry registry;
+    AttachAllCommandFamilies(registry);
+    QString reason;
+    ASSERT_TRUE(AttachPrintCommands(registry, &reason)) << reason.toStdString();
+    EXPECT_EQ(registry.Unattached(), QStringList());
+}
+
 TEST_F(PrintCommandsTest, PositionCorrectionsGoThroughTheSectionOfTwoControlTexts)
 {
     const QString para =
