@@ -96,14 +96,15 @@ Reply Joined(QString text, std::initializer_list<const QStringList*> groups)
 }
 
 // A table the session joined itself: names, RS, values. The same check as JoinGroups.
+// Counted and encoded from the UTF-8 bytes, where a separator is its one byte.
 Reply JoinedTable(const JoinedRows& rows)
 {
-    const QString text = QString::fromUtf8(rows.utf8);
     const qsizetype values = rows.rowCount * rows.columnCount;
     const qsizetype separators = (rows.columnCount - 1) + (values - 1);
-    if (text.count(GS.front()) != separators || text.count(RS.front()) != 1)
+    if (rows.utf8.count(char(GS.front().unicode())) != separators ||
+        rows.utf8.count(char(RS.front().unicode())) != 1)
         return Refuse(kSeparatorInResult);
-    return Ok(text);
+    return {1, Utf8ToGb18030(rows.utf8), {}};
 }
 
 // The names and values of a request: an empty group is no names, and no values when

@@ -13,6 +13,9 @@ namespace zk {
 // surrogate) becomes "?"; the rest of the text is kept.
 QByteArray ToGb18030(const QString& text);
 
+// ToGb18030(QString::fromUtf8(utf8)) without the text in between, for large results.
+QByteArray Utf8ToGb18030(const QByteArray& utf8);
+
 // GB18030 bytes to text. Each invalid or truncated sequence becomes U+FFFD;
 // decoding goes on after it.
 QString FromGb18030(const QByteArray& bytes);
