@@ -1,6 +1,7 @@
 // zk_form as a program: the fixture form of this folder on a small SQLite
 // company, each kind of step, the exit statuses, the transcript and the SQL
-// trace; and once through a real zk_server with the client's login.
+// trace; once through a real zk_server with the client's login, and a detail
+// save through a zk_server on PostgreSQL.
 
 #include "data/schema/company_init.h"
 #include "data/session/db_session.h"
@@ -176,6 +177,46 @@ click 6
 expect sql "SELECT count(*) FROM t_line" "3"
 )"),
                  {}, {SourceDir() + QStringLiteral("/formrun/fixtures/detail_save_form.xml")});
+    EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+}
+
+// The same save through zk_server on PostgreSQL, where new lines go at once: a
+// line the engine refuses and a line whose look-up fails each leave nothing
+// written, and the corrected save writes every line once.
+TEST_F(FormRunTest, ARolledBackDetailSaveThroughTheServerOnPostgreSql)
+{
+    ZK_REQUIRE_PG();
+    ServedDatabase served(Engine::PostgreSQL);
+    CDbSession company;
+    QString problem;
+    ASSERT_TRUE(served.OpenCompany(company, problem)) << problem.toStdString();
+    ASSERT_TRUE(company.RunScript(
+        QStringLiteral("CREATE TABLE t_item(uid_0 INTEGER PRIMARY KEY, name_0 TEXT, note_0 TEXT, "
+                       "qty_1 INTEGER DEFAULT 0);"
+                       "INSERT INTO t_item(uid_0,name_0) VALUES(1,'螺栓'),(2,'螺母'),(3,'垫圈');"
+                       "CREATE TABLE t_line(uid_0 SERIAL PRIMARY KEY, order_uid_0 INTEGER, "
+                       "item_uid_0 INTEGER, qty_1 INTEGER)")))
+        << company.errorText.toStdString();
+    const Outcome run =
+        RunSteps(QStringLiteral(R"(expect rows 20 3
+edit 20 2 3 "多"
+click 6
+expect error "操作异常"
+expect sql "SELECT count(*) FROM t_line" "0"
+edit 20 2 3 "2"
+edit 20 3 2 "铁钉"
+click 6
+expect error "表格第3行,第2列（物料）,铁钉对应基础数据异常"
+expect sql "SELECT count(*) FROM t_line" "0"
+edit 20 3 2 "垫圈"
+click 6
+expect sql "SELECT order_uid_0,item_uid_0,qty_1 FROM t_line ORDER BY uid_0" "7\t1\t1\n7\t2\t2\n7\t3\t3"
+click 6
+expect sql "SELECT count(*) FROM t_line" "3"
+)"),
+                 {QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(served.port()),
+                  QStringLiteral("--key"), ServedDatabase::kKey},
+                 {SourceDir() + QStringLiteral("/formrun/fixtures/detail_save_form.xml")});
     EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
 }
 
