@@ -53,6 +53,27 @@ private:
     iconv_t cd_;
 };
 
+// A converter opened when first used: a text the tables convert alone opens none.
+class LazyConverter {
+public:
+    LazyConverter(const char* to, const char* from)
+        : to_(to)
+        , from_(from)
+    {
+    }
+    Converter& Get()
+    {
+        if (!conv_)
+            conv_ = std::make_unique<Converter>(to_, from_);
+        return *conv_;
+    }
+
+private:
+    const char* to_;
+    const char* from_;
+    std::unique_ptr<Converter> conv_;
+};
+
 bool IsAscii(const char* data, qsizetype size)
 {
     for (qsizetype i = 0; i < size; ++i) {
@@ -240,9 +261,11 @@ QByteArray ToGb18030(const QString& text)
     if (IsAscii(text))
         return text.toLatin1();
     const Gb18030Tables& tables = Tables();
-    Converter conv(kGb18030, Utf16Name());
-    if (!tables.ready() || !conv.valid())
+    if (!tables.ready()) {
+        Converter conv(kGb18030, Utf16Name());
         return conv.valid() ? ToGb18030Whole(conv, text) : EncodeAsciiOnly(text);
+    }
+    LazyConverter lazy(kGb18030, Utf16Name());
 
     // One UTF-16 unit never needs more than four GB18030 bytes.
     QByteArray out(text.size() * 4, Qt::Uninitialized);
@@ -267,7 +290,8 @@ QByteArray ToGb18030(const QString& text)
             // bytes cannot be encoded: "?".
             const char* in = reinterpret_cast<const char*>(p);
             size_t inLeft = size_t(end - p) * sizeof(char16_t);
-            if (ConvertOne(conv, in, inLeft, dst, 4)) {
+            Converter& conv = lazy.Get();
+            if (conv.valid() && ConvertOne(conv, in, inLeft, dst, 4)) {
                 p = reinterpret_cast<const char16_t*>(in);
             } else {
                 *dst++ = '?';
@@ -327,9 +351,11 @@ QString FromGb18030(const QByteArray& bytes)
     if (IsAscii(bytes.constData(), bytes.size()))
         return QString::fromLatin1(bytes);
     const Gb18030Tables& tables = Tables();
-    Converter conv(Utf16Name(), kGb18030);
-    if (!tables.ready() || !conv.valid())
+    if (!tables.ready()) {
+        Converter conv(Utf16Name(), kGb18030);
         return conv.valid() ? FromGb18030Whole(conv, bytes) : DecodeAsciiOnly(bytes);
+    }
+    LazyConverter lazy(Utf16Name(), kGb18030);
 
     // Every byte gives at most one UTF-16 unit (four bytes give a pair); the extra unit
     // leaves room for a replacement character.
@@ -356,13 +382,14 @@ QString FromGb18030(const QByteArray& bytes)
         const char* in = reinterpret_cast<const char*>(p);
         size_t inLeft = size_t(end - p);
         char* out16 = reinterpret_cast<char*>(dst);
-        if (ConvertOne(conv, in, inLeft, out16, 2 * sizeof(char16_t))) {
+        Converter& conv = lazy.Get();
+        if (conv.valid() && ConvertOne(conv, in, inLeft, out16, 2 * sizeof(char16_t))) {
             dst = reinterpret_cast<char16_t*>(out16);
             p = reinterpret_cast<const unsigned char*>(in);
             continue;
         }
         *dst++ = kReplacement;
-        p = errno == EINVAL ? end : p + 1;
+        p = conv.valid() && errno == EINVAL ? end : p + 1;
     }
     out.truncate(dst - start);
     return out;
