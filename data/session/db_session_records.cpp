@@ -64,6 +64,16 @@ bool NeverTrue(const QString& condition)
     return compact == u"1=0"_s || compact == u"0=1"_s || compact == u"1<>1"_s;
 }
 
+// An empty text means no value to a number or a date.
+void EmptyTextsAsNull(const QList<ColumnKind>& kinds, QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size() && i < kinds.size(); ++i) {
+        if (kinds[i] != ColumnKind::Text && kinds[i] != ColumnKind::Other &&
+            values[i].typeId() == QMetaType::QString && values[i].toString().isEmpty())
+            values[i] = QVariant();
+    }
+}
+
 QVariantList TextValues(const QStringList& values)
 {
     QVariantList list;
@@ -85,20 +95,6 @@ void CDbSession::RecordError(const QString& what, const QString& sql)
 {
     errorText += errorDetail + what + sql;
 }
-
-namespace {
-
-// An empty text means no value to a number or a date.
-void EmptyTextsAsNull(const QList<ColumnKind>& kinds, QVariantList& values)
-{
-    for (qsizetype i = 0; i < values.size() && i < kinds.size(); ++i) {
-        if (kinds[i] != ColumnKind::Text && kinds[i] != ColumnKind::Other &&
-            values[i].typeId() == QMetaType::QString && values[i].toString().isEmpty())
-            values[i] = QVariant();
-    }
-}
-
-} // namespace
 
 bool CDbSession::BindValues(const QString& table, const QStringList& names, QVariantList& values)
 {

@@ -159,14 +159,10 @@ expect sql "SELECT name_0 FROM t_item ORDER BY uid_0" "螺母\n垫圈"
               QStringLiteral("c+"));
 }
 
-// A save whose third line fails is rolled back whole: the two lines before it
-// are new again, so the corrected save writes every line exactly once. The
-// form copies the items as new lines (reset_detail) when it opens.
-TEST_F(FormRunTest, ARolledBackDetailSaveWritesEveryLineOnceWhenRepeated)
-{
-    const Outcome run =
-        RunSteps(QStringLiteral(R"(expect rows 20 3
-edit 20 3 2 "铁钉"
+// The detail save form's third line names a material that does not exist: the
+// run saves nothing; corrected, every line is written once, and a second click
+// writes nothing more.
+const QString kFailedThenCorrectedSave = QStringLiteral(R"(edit 20 3 2 "铁钉"
 click 6
 expect error "表格第3行,第2列（物料）,铁钉对应基础数据异常"
 expect sql "SELECT count(*) FROM t_line" "0"
@@ -175,8 +171,16 @@ click 6
 expect sql "SELECT order_uid_0,item_uid_0,qty_1 FROM t_line ORDER BY uid_0" "7\t1\t1\n7\t2\t2\n7\t3\t3"
 click 6
 expect sql "SELECT count(*) FROM t_line" "3"
-)"),
-                 {}, {SourceDir() + QStringLiteral("/formrun/fixtures/detail_save_form.xml")});
+)");
+
+// A save whose third line fails is rolled back whole: the two lines before it
+// are new again, so the corrected save writes every line exactly once. The
+// form copies the items as new lines (reset_detail) when it opens.
+TEST_F(FormRunTest, ARolledBackDetailSaveWritesEveryLineOnceWhenRepeated)
+{
+    const Outcome run =
+        RunSteps(QStringLiteral("expect rows 20 3\n") + kFailedThenCorrectedSave, {},
+                 {SourceDir() + QStringLiteral("/formrun/fixtures/detail_save_form.xml")});
     EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
 }
 
@@ -204,16 +208,7 @@ click 6
 expect error "操作异常"
 expect sql "SELECT count(*) FROM t_line" "0"
 edit 20 2 3 "2"
-edit 20 3 2 "铁钉"
-click 6
-expect error "表格第3行,第2列（物料）,铁钉对应基础数据异常"
-expect sql "SELECT count(*) FROM t_line" "0"
-edit 20 3 2 "垫圈"
-click 6
-expect sql "SELECT order_uid_0,item_uid_0,qty_1 FROM t_line ORDER BY uid_0" "7\t1\t1\n7\t2\t2\n7\t3\t3"
-click 6
-expect sql "SELECT count(*) FROM t_line" "3"
-)"),
+)") + kFailedThenCorrectedSave,
                  {QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(served.port()),
                   QStringLiteral("--key"), ServedDatabase::kKey},
                  {SourceDir() + QStringLiteral("/formrun/fixtures/detail_save_form.xml")});
