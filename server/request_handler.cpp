@@ -119,6 +119,19 @@ QStringList Values(const QString& group, const QStringList& names)
     return group.isEmpty() && names.isEmpty() ? QStringList() : group.split(GS);
 }
 
+// A record request's statement, names and values (RS between them); false when it
+// has not the three groups.
+bool ReadRecord(const QString& text, RecordInsert& record)
+{
+    const QStringList groups = text.split(RS);
+    if (groups.size() != 3)
+        return false;
+    record.sql = groups[0];
+    record.names = Names(groups[1]);
+    record.values = Values(groups[2], record.names);
+    return true;
+}
+
 // The text before and after the last GS; false without one.
 bool SplitLast(const QString& text, QString& sql, QString& name)
 {
@@ -361,17 +374,16 @@ Reply RequestHandler::Database(qint32 code, const QString& text, const QByteArra
 
 Reply RequestHandler::Records(qint32 code, const QString& text)
 {
-    const QStringList groups = text.split(RS);
-    if (groups.size() != 3)
+    RecordInsert record;
+    if (!ReadRecord(text, record))
         return Refuse(kBadRequest);
-    const QStringList names = Names(groups[1]);
-    const QStringList values = Values(groups[2], names);
+    const auto& [sql, names, values] = record;
     if (code == link::kInsertUidRecord) {
         QString id;
-        return session_.InsertUidRecord(id, groups[0], names, values) == 1 ? Ok(id) : Failure();
+        return session_.InsertUidRecord(id, sql, names, values) == 1 ? Ok(id) : Failure();
     }
-    const bool done = code == link::kInsertRecord ? session_.InsertRecord(groups[0], names, values)
-                                                  : session_.Update(groups[0], names, values);
+    const bool done = code == link::kInsertRecord ? session_.InsertRecord(sql, names, values)
+                                                  : session_.Update(sql, names, values);
     // A row that is there already (or none to update) is a refusal without a message.
     return done ? Ok() : Failure();
 }
@@ -384,13 +396,10 @@ Reply RequestHandler::RecordBatch(const QString& text)
     const QString withIds = parts[0];
     if (parts.size() < 2 || (withIds != QLatin1String("0") && withIds != QLatin1String("1")))
         return Refuse(kBadRequest);
-    QList<RecordInsert> rows;
+    QList<RecordInsert> rows(parts.size() - 1);
     for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QStringList groups = parts[i].split(RS);
-        if (groups.size() != 3)
+        if (!ReadRecord(parts[i], rows[i - 1]))
             return Refuse(kBadRequest);
-        const QStringList names = Names(groups[1]);
-        rows.append({groups[0], names, Values(groups[2], names)});
     }
     QStringList ids;
     if (!session_.InsertRecordBatch(rows, withIds == QLatin1String("1") ? &ids : nullptr))
