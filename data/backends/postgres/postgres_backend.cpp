@@ -120,6 +120,16 @@ bool PostgresBackend::RunScript(const QString& translated, const QVariantList& p
     return true;
 }
 
+QString PostgresBackend::SingleStatement(const QString& sql)
+{
+    if (sql::IsTsqlBatch(sql))
+        return {};
+    const QString translated = Translate(sql);
+    if (translated.contains(u"$$"_s) || SplitStatements(translated).size() != 1)
+        return {};
+    return translated;
+}
+
 QString PostgresBackend::TranslatedText(const QString& sql) const
 {
     return Translate(sql);

@@ -68,6 +68,9 @@ private:
     // The joined result read through libpq itself; false (nothing kept) where that path
     // does not apply or fails.
     bool JoinFromEngine(const QString& sql, JoinedRows& rows);
+    // The statement translated, when it is one plain statement (what libpq runs directly
+    // as the Qt SQL path would); empty for a T-SQL batch, a script or a dollar-quoted body.
+    static QString SingleStatement(const QString& sql);
     // libpq's connection under the Qt SQL driver; null when the driver does not give it.
     pg_conn* EngineHandle();
     struct BatchTexts;

@@ -8,15 +8,11 @@
 // text. Sequence numbers the rolled-back rows drew stay used, as after any rollback.
 #include "data/backends/postgres/postgres_backend.h"
 #include "data/backends/statement_text.h"
-#include "data/sql/sql_translate.h"
-#include "data/sql/tsql_batch.h"
 
 #include <libpq-fe.h>
 
 #include <memory>
 #include <vector>
-
-using namespace Qt::StringLiterals;
 
 namespace zk {
 
@@ -33,18 +29,6 @@ struct ResultDeleter {
     void operator()(PGresult* result) const { PQclear(result); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
-
-// A statement the one-by-one path would run as one statement, translated; empty when it
-// would run otherwise (a T-SQL batch, a script, a dollar-quoted body).
-QString SingleStatement(const QString& sql)
-{
-    if (sql::IsTsqlBatch(sql))
-        return {};
-    const QString translated = sql::TranslateSql(sql, sql::Dialect::PostgreSQL);
-    if (translated.contains(u"$$"_s) || SplitStatements(translated).size() != 1)
-        return {};
-    return translated;
-}
 
 bool RunPlain(PGconn* connection, const QByteArray& sql)
 {

@@ -6,7 +6,6 @@
 #include "data/backends/postgres/postgres_backend.h"
 #include "data/backends/statement_text.h"
 #include "data/backends/value_text.h"
-#include "data/sql/sql_translate.h"
 #include "data/sql/tsql_batch.h"
 
 #include <QSqlDriver>
@@ -148,9 +147,8 @@ PGconn* PostgresBackend::EngineHandle()
 
 bool PostgresBackend::JoinFromEngine(const QString& sql, JoinedRows& rows)
 {
-    const QString translated = sql::TranslateSql(sql, sql::Dialect::PostgreSQL);
-    if (translated.contains(u"$$"_s) || SplitStatements(translated).size() != 1 ||
-        !PlainSelect(translated))
+    const QString translated = SingleStatement(sql);
+    if (translated.isEmpty() || !PlainSelect(translated))
         return false;
     PGconn* connection = EngineHandle();
     if (!connection)
